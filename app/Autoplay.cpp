@@ -1,0 +1,121 @@
+#include "app/Autoplay.h"
+
+#include <cmath>
+
+#include "engine/core/Components.h"
+#include "engine/core/Object.h"
+#include "engine/core/Store.h"
+#include "engine/core/World.h"
+#include "game/progress/Keys.h"
+#include "game/run/CaughtTadpole.h"
+#include "game/run/ManagerGame.h"
+#include "game/run/SpottedTadpole.h"
+#include "game/shell/Retry.h"
+
+namespace {
+
+using eng::Object;
+using eng::Vec2;
+
+game::ManagerGame* FindRunController(eng::World& world) {
+    for (auto& o : world.objects())
+        if (auto* m = o->Get<game::ManagerGame>(); m != nullptr && o->activeInHierarchy()) return m;
+    return nullptr;
+}
+
+// The first active object below `root` (itself included) carrying T.
+template <class T>
+Object* FindBelow(Object* root) {
+    if (root == nullptr || !root->activeInHierarchy()) return nullptr;
+    if (root->Get<T>() != nullptr) return root;
+    for (Object* c : root->children())
+        if (Object* f = FindBelow<T>(c)) return f;
+    return nullptr;
+}
+
+Object* FindTagBelow(Object* root, const char* tag) {
+    if (root == nullptr || !root->activeInHierarchy()) return nullptr;
+    if (root->tag == tag) return root;
+    for (Object* c : root->children())
+        if (Object* f = FindTagBelow(c, tag)) return f;
+    return nullptr;
+}
+
+// Does a launch from `from` along `dir` pass through the orbit trigger of `orbit`?
+bool PointsAt(Vec2 from, Vec2 dir, const Object& orbit) {
+    const auto* trigger = orbit.Get<eng::Collider>();
+    if (trigger == nullptr || !trigger->enabled) return false;
+    Vec2 to = trigger->WorldCenter() - from;
+    float along = to.x * dir.x + to.y * dir.y;
+    if (along <= 0.0f) return false;
+    float across = std::fabs(to.x * dir.y - to.y * dir.x);
+    return across < trigger->WorldRadius() * 0.55f;
+}
+
+}  // namespace
+
+bool Autoplay::TapObject(eng::World& world, const Object* target, eng::InputState& input) {
+    if (target == nullptr) return false;
+    const auto* col = target->Get<eng::Collider>();
+    Vec2 at = col != nullptr ? col->WorldCenter() : target->position().xy();
+    input.tap = true;
+    input.held = true;
+    input.pointer = world.WorldToScreen(at);
+    cooldown_ = 12;
+    return true;
+}
+
+void Autoplay::TapEmpty(eng::World& world, eng::InputState& input) {
+    input.tap = true;
+    input.held = true;
+    input.pointer = {world.screenSize.x * 0.5f, world.screenSize.y * 0.97f};
+    cooldown_ = 8;
+}
+
+void Autoplay::Drive(eng::World& world, eng::InputState& input) {
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    game::ManagerGame* m = FindRunController(world);
+    if (m == nullptr) return;
+
+    // Windows first, after a moment to read them, as a player would.
+    Object* windowObj = m->window.get();
+    bool windowIn = windowObj != nullptr && windowObj->activeInHierarchy() && m->goDown == 2;
+    bool prompt = m->reviveButton && m->reviveButton->activeInHierarchy();
+    bool rate = m->rateUs && m->rateUs->activeInHierarchy();
+    if (windowIn || prompt || rate) {
+        if (++patience_ < 40) return;
+        patience_ = 0;
+        if (prompt) {
+            eng::Store& saved = world.store();
+            bool canPay = saved.GetInt(game::keys::CoinCount) >= saved.GetInt(game::keys::ReviveCoin);
+            Object* root = m->spotted ? m->reviveScene.get() : m->normalReviveScene.get();
+            if (canPay && TapObject(world, FindTagBelow(m->reviveButton.get(), "BuyRevive"), input)) return;
+            if (TapObject(world, FindTagBelow(root, "CancelRevive"), input)) return;
+            TapObject(world, FindTagBelow(m->reviveButton.get(), "CancelRevive"), input);
+            return;
+        }
+        if (rate) {
+            TapObject(world, FindTagBelow(m->rateUs.get(), "CancelRevive"), input);
+            return;
+        }
+        if (TapObject(world, FindBelow<game::SpottedTadpole>(windowObj), input)) return;
+        if (TapObject(world, FindBelow<game::CaughtTadpole>(windowObj), input)) return;
+        TapObject(world, FindBelow<game::Retry>(windowObj), input);
+        return;
+    }
+    patience_ = 0;
+
+    // Play: tap when the circling tadpole points at the next planet.
+    if (!m->rocket || m->shootUp || m->mouseDisable || m->disableClick || m->hyperJump || !m->rocketRotate) return;
+    if (m->disbleClickForManyRings) {
+        TapEmpty(world, input);
+        return;
+    }
+    const Object* next = m->thirdTopPlanet.get();
+    if (next == nullptr || next->child(0) == nullptr) return;
+    const Object& orbit = *next->child(0);
+    if (PointsAt(m->rocket->position().xy(), m->rocket->up(), orbit)) TapEmpty(world, input);
+}

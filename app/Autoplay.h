@@ -1,0 +1,24 @@
+#pragma once
+// --autoplay: a bot that plays by looking at the scene the way a player does.
+// In a run it taps when the tadpole points at the next planet, closes the hunt
+// window, takes a revive when it can pay for it (else declines), takes a caught
+// tadpole home and taps retry on the end window.
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+class Object;
+class World;
+}  // namespace eng
+
+class Autoplay {
+public:
+    // Adds the bot's tap, if any, to this frame's input.
+    void Drive(eng::World& world, eng::InputState& input);
+
+private:
+    bool TapObject(eng::World& world, const eng::Object* target, eng::InputState& input);
+    void TapEmpty(eng::World& world, eng::InputState& input);
+    int cooldown_ = 0;  // frames to wait before the next tap
+    int patience_ = 0;  // frames a window has been waiting for a tap
+};

@@ -1,0 +1,86 @@
+#include "app/Replay.h"
+
+#include <fstream>
+#include <sstream>
+
+bool Replay::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return LoadText(path, text.str(), error);
+}
+
+bool Replay::LoadText(const std::string& name, const std::string& text, std::string& error) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        long frame = 0;
+        std::string verb;
+        if (!(words >> frame)) {
+            std::string rest;
+            if (std::istringstream(line) >> rest) {
+                error = name + ":" + std::to_string(number) + ": expected a frame number, got \"" + rest + "\"";
+                return false;
+            }
+            continue;  // blank
+        }
+        auto fail = [&](const std::string& msg) {
+            error = name + ":" + std::to_string(number) + ": " + msg;
+            return false;
+        };
+        if (frame < 1) return fail("frame numbers start at 1");
+        if (!(words >> verb)) return fail("expected tap, hold, release or back after the frame number");
+        Event e{};
+        if (verb == "tap" || verb == "hold") {
+            e.kind = verb == "tap" ? Event::kTap : Event::kHold;
+            if (!(words >> e.x >> e.y)) return fail(verb + " needs X Y");
+            if (e.x < 0 || e.x > 1 || e.y < 0 || e.y > 1) return fail("X and Y are fractions of the view, 0 to 1");
+        } else if (verb == "release") {
+            e.kind = Event::kRelease;
+        } else if (verb == "back") {
+            e.kind = Event::kBack;
+        } else {
+            return fail("unknown event \"" + verb + "\"");
+        }
+        std::string extra;
+        if (words >> extra) return fail("unexpected \"" + extra + "\" at the end of the line");
+        events_.emplace(frame, e);
+    }
+    return true;
+}
+
+void Replay::Apply(long frame, eng::Vec2 size, eng::InputState& input) {
+    auto [from, to] = events_.equal_range(frame);
+    for (auto it = from; it != to; ++it) {
+        const Event& e = it->second;
+        switch (e.kind) {
+            case Event::kTap:
+                input.tap = true;
+                held_ = true;
+                at_ = {e.x * size.x, e.y * size.y};
+                break;
+            case Event::kHold:
+                held_ = true;
+                at_ = {e.x * size.x, e.y * size.y};
+                break;
+            case Event::kRelease:
+                held_ = false;
+                break;
+            case Event::kBack:
+                input.back = true;
+                break;
+        }
+    }
+    if (held_ || from != to) {
+        input.held = held_;
+        input.pointer = at_;
+    }
+}

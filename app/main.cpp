@@ -1,0 +1,181 @@
+// Mirefen: initialise, run frames, draw, shut down.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/Autoplay.h"
+#include "app/CommandLine.h"
+#include "app/Dump.h"
+#include "app/ProgressCommand.h"
+#include "app/Replay.h"
+#include "engine/core/Content.h"
+#include "engine/core/Random.h"
+#include "engine/core/Sound.h"
+#include "engine/core/World.h"
+#include "engine/sdl/Display.h"
+#include "engine/sdl/Mixer.h"
+#include "engine/store/SavePaths.h"
+#include "engine/store/SqliteStore.h"
+#include "game/GameTypes.h"
+
+namespace {
+
+std::string AssetsDir() {
+    const char* env = std::getenv("MIREFEN_ASSETS");
+    return env != nullptr && *env != '\0' ? env : MIREFEN_ASSETS_DIR;
+}
+
+// The first scene that exists, in build order: start-up, then pond, then run.
+int FirstScene(const eng::Content& content) {
+    for (int n = 0; n <= 2; ++n)
+        if (content.SceneFile(n)) return n;
+    return 2;
+}
+
+struct Session {
+    Options options;
+    std::unique_ptr<eng::SqliteStore> store;
+    std::unique_ptr<eng::Content> content;
+    eng::SoundBank sounds;
+    std::unique_ptr<eng::World> world;
+    std::unique_ptr<eng::sdl::Display> display;
+    std::unique_ptr<eng::Mixer> mixer;
+    Replay replay;
+    Autoplay bot;
+};
+
+int Initialise(Session& s) {
+    game::RegisterGameTypes();
+    std::string error;
+    std::string savePath = s.options.savePath.empty() ? eng::DefaultSavePath() : s.options.savePath;
+    try {
+        s.store = eng::SqliteStore::Open(savePath);
+        s.content = std::make_unique<eng::Content>(AssetsDir());
+    } catch (const std::exception& e) {
+        std::cerr << "mirefen: " << e.what() << "\n";
+        return 1;
+    }
+    if (!s.sounds.LoadDirectory(AssetsDir() + "/sounds", error)) {
+        std::cerr << "mirefen: " << error << "\n";
+        return 1;
+    }
+    if (!s.options.replayPath.empty() && !s.replay.Load(s.options.replayPath, error)) {
+        std::cerr << "mirefen: " << error << "\n";
+        return 2;
+    }
+
+    bool needPixels = !s.options.headless || !s.options.screenshotPath.empty();
+    if (needPixels) {
+        eng::sdl::DisplayOptions d;
+        d.width = s.options.width;
+        d.height = s.options.height;
+        d.offscreen = s.options.headless;
+        d.assetsDir = AssetsDir();
+        s.display = eng::sdl::Display::Open(d, error);
+        if (!s.display) {
+            std::cerr << "mirefen: " << error << "\n";
+            return 1;
+        }
+    }
+
+    s.world = std::make_unique<eng::World>(*s.store, *s.content, s.sounds);
+    s.world->fixedStep = s.options.headless;
+    s.world->screenSize = {float(s.options.width), float(s.options.height)};
+    if (s.display) s.world->screenSize = s.display->viewSize();
+    s.world->random().Seed(s.options.seed ? *s.options.seed
+                                          : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (s.options.headless) {
+        s.world->urlOpener = [&s](const std::string& url) { s.world->log().Write("would open " + url); };
+    } else {
+        s.mixer = std::make_unique<eng::Mixer>();
+        s.world->SetAudioSink(s.mixer.get());
+    }
+    try {
+        if (!s.world->LoadScene(s.options.scene ? *s.options.scene : FirstScene(*s.content))) return 1;
+    } catch (const eng::LoadError& e) {
+        std::cerr << "mirefen: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// Runs frames until the window closes, the game quits or the frame count is reached.
+void Update(Session& s) {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    for (long frame = 1;; ++frame) {
+        eng::InputState input;
+        if (s.display && !s.options.headless) {
+            if (!s.display->PollEvents(input)) break;
+            if (s.display->paused()) {
+                // Hidden or minimised: no frames and no frame time.
+                if (s.mixer) s.mixer->SetPaused(true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                last = clock::now();
+                --frame;
+                continue;
+            }
+            if (s.mixer) s.mixer->SetPaused(false);
+            s.world->screenSize = s.display->viewSize();
+        }
+        s.replay.Apply(frame, s.world->screenSize, input);
+        if (s.options.autoplay) s.bot.Drive(*s.world, input);
+
+        auto now = clock::now();
+        double measured = std::chrono::duration<double>(now - last).count();
+        last = now;
+        s.world->Frame(input, measured);
+
+        bool lastFrame = (s.options.frames && frame >= *s.options.frames) || s.world->quitRequested();
+        if (s.display && (!s.options.headless || lastFrame)) {
+            s.display->Draw(*s.world);
+            if (!s.options.headless) s.display->Present();
+        }
+        if (lastFrame) break;
+    }
+}
+
+int ShutDown(Session& s) {
+    int code = 0;
+    if (!s.options.screenshotPath.empty() && s.display) {
+        std::string error;
+        if (!s.display->SaveScreenshot(s.options.screenshotPath, error)) {
+            std::cerr << "mirefen: " << error << "\n";
+            code = 1;
+        }
+    }
+    if (!s.options.dumpPath.empty()) {
+        std::string json;
+        if (!DumpObject(*s.world, s.options.dumpPath, json)) {
+            std::cerr << "mirefen: --dump: no object at " << s.options.dumpPath << "\n";
+            code = 1;
+        } else {
+            std::cout << json << "\n";
+        }
+    }
+    s.store->Commit();
+    s.world.reset();
+    s.mixer.reset();
+    s.display.reset();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Session s;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, s.options, error)) {
+        std::cerr << "mirefen: " << error << "\n" << UsageText();
+        return 2;
+    }
+    if (s.options.progress) {
+        std::string path = s.options.savePath.empty() ? eng::DefaultSavePath() : s.options.savePath;
+        return RunProgressCommand(s.options.progressArgs, path, std::cout, std::cerr);
+    }
+    if (int code = Initialise(s); code != 0) return code;
+    Update(s);
+    return ShutDown(s);
+}

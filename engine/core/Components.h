@@ -1,0 +1,126 @@
+#pragma once
+// The built-in components. Each field's comment gives its unit and default.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+struct TypeInfo;
+
+// A picture from assets/art, drawn centred on its object. One world unit is 100 SVG px.
+class Sprite : public Component {
+public:
+    std::string picture;           // art name without ".svg"; empty draws nothing
+    Color color{1, 1, 1, 1};       // tint and alpha; channels above 1 are clamped when drawn
+    Vec2 offset{};                 // world units, in the object's frame
+    int order = 0;                 // draw order among drawables of the same object layer
+};
+
+// A line of text drawn centred (or aligned) on its object.
+class TextLabel : public Component {
+public:
+    std::string text;
+    Color color{1, 1, 1, 1};
+    float fontSize = 40.0f;        // one em is fontSize / 100 world units
+    std::string align = "center";  // "left", "center" or "right"
+    bool bold = true;
+    float wrapWidth = 0.0f;        // world units; longer lines break at spaces (0: never)
+    int order = 10;
+};
+
+// A fading ribbon behind a moving object.
+class Trail : public Component {
+public:
+    Color startColor{1, 1, 1, 1};
+    Color endColor{1, 1, 1, 0};
+    float startWidth = 0.3f;       // world units
+    float endWidth = 0.0f;         // world units
+    float time = 0.5f;             // seconds a point lives
+    int order = -1;
+    // Recorded points (world x, y, time of recording); kept by the renderer.
+    struct Point {
+        Vec2 position;
+        double time;
+    };
+    std::vector<Point> points;
+};
+
+// Plays a procedural animation on its object's picture; speed 1 is the authored pace.
+class Animator : public Component {
+public:
+    std::string clip = "swim";     // "swim", "bob", "pulse", "spin" or "sparkle"
+    float speed = 1.0f;            // playback speed multiplier
+    double phase = 0.0;            // seconds of animation played, advanced every frame
+};
+
+// A simple emitter of fading dots or pictures.
+class Particles : public Component {
+public:
+    std::string picture;           // art name, or empty for soft round dots
+    Color color{1, 1, 1, 0.6f};
+    float rate = 4.0f;             // particles per second
+    float lifetime = 3.0f;         // seconds
+    float size = 0.15f;            // world units
+    Vec2 velocity{0.0f, 0.3f};     // world units per second
+    Vec2 spread{2.8f, 5.0f};       // half extents of the emission box, world units
+    bool followView = true;        // emit around the view instead of the object
+    int order = -5;
+    struct Particle {
+        Vec2 position;
+        Vec2 velocity;
+        float age;
+        float life;
+        float size;
+    };
+    std::vector<Particle> live;    // simulated by the renderer
+    float carry = 0.0f;            // fractional particles owed to the next frame
+};
+
+// Plays a synthesized clip from assets/sounds.
+class AudioSource : public Component {
+public:
+    std::string clip;              // sound name without ".sound"
+    float volume = 1.0f;           // 0..1
+    float pitch = 1.0f;            // playback rate
+    bool loop = false;
+
+    void Play();
+    void PlayDelayed(double seconds);
+    void Stop();
+    // Exact, also headless: from the clip's length, the pitch and the engine clock.
+    bool isPlaying() const;
+
+    // Filled in by the world when playing.
+    double startTime = -1.0;       // engine seconds at which sound starts
+    double length = 0.0;           // seconds of one pass at this pitch
+    uint64_t playSerial = 0;       // bumps at each play, so the mixer sees replays
+};
+
+// A 2D trigger: a circle or an oriented box in the object's frame.
+class Collider : public Component {
+public:
+    bool box = false;              // false: a circle; true: an oriented box
+    float radius = 0.5f;           // world units before the object's scale
+    Vec2 size{1.0f, 1.0f};         // box width and height before scale
+    Vec2 offset{};                 // centre in the object's frame
+
+    // World-space geometry.
+    Vec2 WorldCenter() const;
+    float WorldRadius() const;
+    bool ContainsPoint(Vec2 world) const;
+    bool Overlaps(const Collider& other) const;
+    // World-space bounding interval on y, for the sweep.
+    void BoundsY(float& minY, float& maxY) const;
+};
+
+// An orthographic camera centred on its object.
+class Camera : public Component {
+public:
+    float orthographicSize = 5.0f; // half the view height in world units
+    Color background{0.06f, 0.16f, 0.18f, 1.0f};
+};
+
+}  // namespace eng

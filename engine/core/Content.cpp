@@ -1,0 +1,366 @@
+#include "engine/core/Content.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace eng {
+
+// ------------------------------------------------------------------ files
+
+json ReadJsonFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(path + ": cannot be read");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    try {
+        return json::parse(text, nullptr, true, true);
+    } catch (const json::parse_error& e) {
+        size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        size_t line = 1 + size_t(std::count(text.begin(), text.begin() + long(at), '\n'));
+        size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
+        size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
+        std::string what = e.what();
+        size_t colon = what.rfind(": ");
+        throw LoadError(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+                        (colon == std::string::npos ? what : what.substr(colon + 2)));
+    }
+}
+
+Content::Content(std::string assetsDir) : dir_(std::move(assetsDir)) {
+    fs::path prefabs = fs::path(dir_) / "prefabs";
+    if (!fs::is_directory(prefabs)) return;
+    std::vector<fs::path> files;
+    for (auto& entry : fs::directory_iterator(prefabs))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (auto& file : files) {
+        auto bp = std::make_unique<Blueprint>();
+        bp->name = file.stem().string();
+        bp->file = file.string();
+        bp->root = ReadJsonFile(bp->file);
+        if (!bp->root.is_object()) throw LoadError(bp->file + ": a prefab is one object { ... }");
+        prefabs_[bp->name] = std::move(bp);
+    }
+}
+
+const Blueprint* Content::Prefab(const std::string& name) const {
+    auto it = prefabs_.find(name);
+    return it == prefabs_.end() ? nullptr : it->second.get();
+}
+
+std::optional<std::string> Content::SceneFile(int buildNumber) const {
+    static const char* kNames[] = {"startup", "pond", "run"};
+    if (buildNumber < 0 || buildNumber > 2) return std::nullopt;
+    fs::path p = fs::path(dir_) / "scenes" / (std::string(kNames[buildNumber]) + ".json");
+    if (!fs::exists(p)) return std::nullopt;
+    return p.string();
+}
+
+const Blueprint& Content::Scene(int buildNumber) const {
+    auto it = scenes_.find(buildNumber);
+    if (it != scenes_.end()) return *it->second;
+    auto file = SceneFile(buildNumber);
+    if (!file) throw LoadError("no scene with build number " + std::to_string(buildNumber));
+    auto bp = std::make_unique<Blueprint>();
+    bp->file = *file;
+    bp->name = fs::path(*file).stem().string();
+    bp->root = ReadJsonFile(*file);
+    if (!bp->root.is_object() || !bp->root.contains("objects") || !bp->root["objects"].is_array())
+        throw LoadError(*file + ": a scene is { \"objects\": [ ... ] }");
+    const Blueprint& ref = *bp;
+    scenes_[buildNumber] = std::move(bp);
+    return ref;
+}
+
+// ------------------------------------------------------------------ building
+
+namespace {
+
+bool Glob(std::string_view pattern, std::string_view text) {
+    size_t star = pattern.find('*');
+    if (star == std::string_view::npos) return pattern == text;
+    std::string_view head = pattern.substr(0, star), tail = pattern.substr(star + 1);
+    if (text.size() < head.size() || text.substr(0, head.size()) != head) return false;
+    for (size_t i = head.size(); i <= text.size(); ++i)
+        if (Glob(tail, text.substr(i))) return true;
+    return false;
+}
+
+class Builder final : public LoadContext {
+public:
+    explicit Builder(World& world) : world_(world) {}
+
+    // One OBJECT of a file; `root` is the instance root that relative paths start from.
+    // `startsRoot`: this object is a prefab's root, so relative paths below it start here.
+    Object& Build(const json& node, const std::string& file, Object* parent, Object* root, const std::string& index,
+                  bool startsRoot) {
+        if (!node.is_object()) throw LoadError(file + ": " + Where(parent) + ": an object must be { ... }");
+        if (node.contains("prefab")) return BuildInstance(node, file, parent, root, index);
+
+        std::string name = node.value("name", std::string("Object"));
+        Replace(name, index);
+        Object& obj = world_.CreateObject(name, parent);
+        Object* myRoot = startsRoot ? &obj : root;
+        for (auto& [key, value] : node.items()) {
+            if (key == "name" || key == "components" || key == "children") continue;
+            ApplyProperty(obj, key, value, file);
+        }
+        if (node.contains("components")) {
+            const json& comps = node["components"];
+            if (!comps.is_array()) throw LoadError(file + ": " + obj.Path() + ": \"components\" must be a list");
+            for (auto& c : comps) BuildComponent(obj, c, file, myRoot);
+        }
+        if (node.contains("children")) {
+            const json& kids = node["children"];
+            if (!kids.is_array()) throw LoadError(file + ": " + obj.Path() + ": \"children\" must be a list");
+            for (auto& k : kids) Build(k, file, &obj, myRoot, index, false);
+        }
+        return obj;
+    }
+
+    void ResolveAll() {
+        // Resolvers may not add more; run them in the order they were met.
+        for (auto& d : deferred_) {
+            currentRoot_ = d.root;
+            try {
+                d.resolve();
+            } catch (const FieldError& e) {
+                throw LoadError(d.where + ": " + e.what());
+            }
+        }
+        deferred_.clear();
+    }
+
+    // ---- LoadContext
+    void Defer(std::function<void()> resolve) override { deferred_.push_back({std::move(resolve), currentRoot_, where_}); }
+    Object* ResolveObject(const std::string& path) override {
+        if (!path.empty() && path[0] == '#') return world_.FindWithTag(path.substr(1));
+        if (!path.empty() && path[0] == '/') return world_.FindPath(path);
+        if (currentRoot_ == nullptr) return world_.FindPath(path);
+        return path.empty() || path == "." ? currentRoot_ : currentRoot_->Find(path);
+    }
+    // Any part of the path may hold "*"; matches come in scene order, depth first.
+    std::vector<Object*> ResolvePattern(const std::string& pattern) override {
+        std::vector<std::string> parts;
+        std::string_view rest = pattern;
+        bool absolute = !rest.empty() && rest[0] == '/';
+        while (!rest.empty()) {
+            size_t slash = rest.find('/');
+            std::string_view part = rest.substr(0, slash);
+            if (!part.empty() && part != ".") parts.emplace_back(part);
+            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        }
+        std::vector<Object*> level;
+        if (absolute || currentRoot_ == nullptr) {
+            if (parts.empty()) return {};
+            for (auto& o : world_.objects())
+                if (o->parent() == nullptr && Glob(parts[0], o->name)) level.push_back(o.get());
+            parts.erase(parts.begin());
+        } else {
+            level.push_back(currentRoot_);
+        }
+        for (auto& part : parts) {
+            std::vector<Object*> next;
+            for (Object* o : level)
+                for (Object* c : o->children())
+                    if (Glob(part, c->name)) next.push_back(c);
+            level.swap(next);
+        }
+        return level;
+    }
+    const Blueprint* FindPrefab(const std::string& name) override { return world_.content().Prefab(name); }
+    bool KnownTag(const std::string& tag) const override { return Registry::Instance().KnownTag(tag); }
+
+private:
+    struct Deferred {
+        std::function<void()> resolve;
+        Object* root;
+        std::string where;
+    };
+
+    static void Replace(std::string& s, const std::string& index) {
+        for (size_t at = s.find("{i}"); at != std::string::npos; at = s.find("{i}"))
+            s.replace(at, 3, index.empty() ? "0" : index);
+    }
+    static std::string Where(Object* parent) { return parent != nullptr ? parent->Path() : "/"; }
+
+    Object& BuildInstance(const json& node, const std::string& file, Object* parent, Object* root,
+                          const std::string& index) {
+        std::string prefabName = node["prefab"].is_string() ? node["prefab"].get<std::string>() : "";
+        const Blueprint* bp = world_.content().Prefab(prefabName);
+        if (bp == nullptr)
+            throw LoadError(file + ": " + Where(parent) + ": no prefab \"" + node["prefab"].dump() + "\"");
+        int repeat = 1;
+        if (node.contains("repeat")) {
+            if (!node["repeat"].is_number_integer() || node["repeat"].get<int>() < 1)
+                throw LoadError(file + ": " + Where(parent) + ": \"repeat\" must be a whole number of 1 or more");
+            repeat = node["repeat"].get<int>();
+        }
+        Vec3 step{};
+        if (node.contains("step")) ReadVec3(node["step"], step, file, Where(parent), "step");
+        Object* first = nullptr;
+        for (int i = 0; i < repeat; ++i) {
+            std::string myIndex = node.contains("repeat") ? std::to_string(i) : index;
+            Object& obj = Build(bp->root, bp->file, parent, nullptr, myIndex, true);
+            if (first == nullptr) first = &obj;
+            for (auto& [key, value] : node.items()) {
+                if (key == "prefab" || key == "repeat" || key == "step" || key == "set" || key == "components" ||
+                    key == "children")
+                    continue;
+                if (key == "name") {
+                    std::string n = value.is_string() ? value.get<std::string>() : "";
+                    Replace(n, myIndex);
+                    obj.name = n;
+                    continue;
+                }
+                ApplyProperty(obj, key, value, file);
+            }
+            Vec3 p = obj.localPosition();
+            obj.SetLocalPosition(Vec3{p.x + step.x * float(i), p.y + step.y * float(i), p.z + step.z * float(i)});
+            // An instance may add components and children to its root.
+            if (node.contains("components"))
+                for (auto& c : node["components"]) BuildComponent(obj, c, file, &obj);
+            if (node.contains("children"))
+                for (auto& k : node["children"]) Build(k, file, &obj, &obj, myIndex, false);
+            if (node.contains("set")) ApplyOverrides(obj, node["set"], file, root);
+        }
+        return *first;
+    }
+
+    void ApplyOverrides(Object& instance, const json& set, const std::string& file, Object* outerRoot) {
+        if (!set.is_object()) throw LoadError(file + ": " + instance.Path() + ": \"set\" must be { ... }");
+        for (auto& [key, value] : set.items()) {
+            size_t colon = key.find(':');
+            if (colon == std::string::npos)
+                throw LoadError(file + ": " + instance.Path() + ": override \"" + key + "\" must be \"path:Type.field\"");
+            std::string path = key.substr(0, colon), what = key.substr(colon + 1);
+            Object* target = path.empty() || path == "." ? &instance : instance.Find(path);
+            if (target == nullptr)
+                throw LoadError(file + ": " + instance.Path() + ": override \"" + key + "\": no object \"" + path + "\"");
+            size_t dot = what.find('.');
+            if (dot == std::string::npos) {
+                ApplyProperty(*target, what, value, file);
+                continue;
+            }
+            std::string typeName = what.substr(0, dot), field = what.substr(dot + 1);
+            Component* comp = nullptr;
+            for (auto& c : target->components())
+                if (c->type().name == typeName) comp = c.get();
+            if (comp == nullptr)
+                throw LoadError(file + ": " + target->Path() + ": override \"" + key + "\": no " + typeName + " there");
+            currentRoot_ = outerRoot;
+            SetField(*comp, field, value, file);
+        }
+    }
+
+    void BuildComponent(Object& obj, const json& node, const std::string& file, Object* root) {
+        if (!node.is_object() || !node.contains("type") || !node["type"].is_string())
+            throw LoadError(file + ": " + obj.Path() + ": a component needs \"type\"");
+        std::string typeName = node["type"].get<std::string>();
+        const TypeInfo* type = Registry::Instance().Find(typeName);
+        if (type == nullptr) throw LoadError(file + ": " + obj.Path() + ": unknown component type \"" + typeName + "\"");
+        Component& comp = obj.AddOfType(*type);
+        currentRoot_ = root;
+        for (auto& [key, value] : node.items()) {
+            if (key == "type") continue;
+            SetField(comp, key, value, file);
+        }
+    }
+
+    void SetField(Component& comp, const std::string& field, const json& value, const std::string& file) {
+        where_ = file + ": " + comp.object().Path() + ": " + comp.type().name + "." + field;
+        if (field == "enabled") {
+            if (!value.is_boolean()) throw LoadError(where_ + ": expected true or false");
+            comp.enabled = value.get<bool>();
+            return;
+        }
+        const FieldInfo* info = comp.type().FindField(field);
+        if (info == nullptr) throw LoadError(where_ + ": no such field");
+        try {
+            info->read(comp, value, *this);
+        } catch (const FieldError& e) {
+            throw LoadError(where_ + ": " + e.what());
+        }
+    }
+
+    void ReadVec3(const json& v, Vec3& out, const std::string& file, const std::string& at, const std::string& key) {
+        try {
+            FieldCodec<Vec3>::Read(v, out, *this);
+        } catch (const FieldError& e) {
+            throw LoadError(file + ": " + at + ": " + key + ": " + e.what());
+        }
+    }
+
+    void ApplyProperty(Object& obj, const std::string& key, const json& value, const std::string& file) {
+        std::string at = obj.Path();
+        auto fail = [&](const std::string& msg) { throw LoadError(file + ": " + at + ": " + key + ": " + msg); };
+        if (key == "tag") {
+            if (!value.is_string()) fail("expected a text");
+            std::string tag = value.get<std::string>();
+            if (!KnownTag(tag)) fail("unknown tag \"" + tag + "\"");
+            obj.tag = tag;
+        } else if (key == "active") {
+            if (!value.is_boolean()) fail("expected true or false");
+            obj.SetActive(value.get<bool>());
+        } else if (key == "layer") {
+            if (!value.is_number_integer()) fail("expected a whole number");
+            obj.layer = value.get<int>();
+            obj.layerSet = true;
+        } else if (key == "position") {
+            Vec3 p{};
+            ReadVec3(value, p, file, at, key);
+            obj.SetLocalPosition(p);
+        } else if (key == "rotation") {
+            if (!value.is_number()) fail("expected degrees");
+            obj.SetLocalRotation(value.get<float>());
+        } else if (key == "scale") {
+            if (value.is_number()) {
+                float s = value.get<float>();
+                obj.SetLocalScale(Vec3{s, s, s});
+            } else {
+                Vec3 s{1, 1, 1};
+                ReadVec3(value, s, file, at, key);
+                if (value.size() == 2) s.z = 1.0f;
+                obj.SetLocalScale(s);
+            }
+        } else if (key == "name") {
+            if (!value.is_string()) fail("expected a text");
+            obj.name = value.get<std::string>();
+        } else {
+            fail("unknown property");
+        }
+    }
+
+    World& world_;
+    std::vector<Deferred> deferred_;
+    Object* currentRoot_ = nullptr;
+    std::string where_;
+};
+
+}  // namespace
+
+void BuildScene(World& world, const Blueprint& scene) {
+    Builder b(world);
+    for (auto& node : scene.root["objects"]) b.Build(node, scene.file, nullptr, nullptr, "", false);
+    b.ResolveAll();
+}
+
+Object& BuildPrefab(World& world, const Blueprint& prefab, Vec3 position) {
+    Builder b(world);
+    Object& obj = b.Build(prefab.root, prefab.file, nullptr, nullptr, "", true);
+    obj.SetLocalPosition(position);
+    b.ResolveAll();
+    return obj;
+}
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+#pragma once
+// Scene files and prefabs (JSON with comments) and what is built from them.
+//
+// A scene file:
+//   { "objects": [ OBJECT, ... ] }
+// An OBJECT:
+//   { "name": "Camera", "tag": "MainCamera", "active": true, "layer": 3,
+//     "position": [x, y, z], "rotation": degrees, "scale": [x, y, z] or s,
+//     "components": [ { "type": "Camera", "orthographicSize": 5 }, ... ],
+//     "children": [ OBJECT, ... ] }
+// or a prefab instance:
+//   { "prefab": "coin_holder", "name": "Coin{i}", "repeat": 12, "step": [0, 0.5, 0],
+//     "position": [...], ..., "set": { "Orbit:AttachRocket.gotCorals": true,
+//                                      "Pad:active": false } }
+// An instance may also list "components" and "children" that are added to its
+// root (relative paths inside them start at the instance root).
+// "repeat" makes a pool: N instances, "{i}" in the name replaced by 0..N-1, each
+// moved by "step" from the previous. "set" overrides fields below the instance:
+// the key is "relative/path:Type.field" or "relative/path:active|tag|position|
+// rotation|scale|layer|name" ("" or "." is the instance root).
+//
+// Links are paths: "/Top/Child" from the top of the scene; a path without the
+// leading "/" is relative to the root of the prefab (or scene) being built;
+// "#Tag" is the first active object with that tag (for objects that move about
+// the hierarchy, such as the player's tadpole). List
+// fields of links take a list of paths or a pattern in which any part may hold "*".
+// Every error names the file, the object path and the field.
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Object;
+class World;
+
+struct Blueprint {
+    std::string name;     // prefab name, or the scene file's name
+    std::string file;     // where it came from, for errors
+    nlohmann::json root;  // one OBJECT for a prefab, the scene for a scene
+};
+
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The game's content folder: scenes by build number, prefabs by name.
+class Content {
+public:
+    // Reads every prefab of assets/prefabs up front; throws LoadError naming the file
+    // (and line) of a file that is not valid JSON.
+    explicit Content(std::string assetsDir);
+    const std::string& assetsDir() const { return dir_; }
+    const Blueprint* Prefab(const std::string& name) const;
+    // The scene file of a build number, if that scene exists.
+    std::optional<std::string> SceneFile(int buildNumber) const;
+    const Blueprint& Scene(int buildNumber) const;  // parsed once, then cached
+
+private:
+    std::string dir_;
+    std::map<std::string, std::unique_ptr<Blueprint>> prefabs_;
+    mutable std::map<int, std::unique_ptr<Blueprint>> scenes_;
+};
+
+// Reads a JSON-with-comments file; throws LoadError "file:line:column: message".
+nlohmann::json ReadJsonFile(const std::string& path);
+
+// Builds a whole scene into the world (the world has already cleared the old one).
+void BuildScene(World& world, const Blueprint& scene);
+// Builds one prefab as a new top-level object.
+Object& BuildPrefab(World& world, const Blueprint& prefab, Vec3 position);
+
+}  // namespace eng

@@ -1,0 +1,180 @@
+#include "engine/core/Object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+Object::Object(World& world, std::string n, uint64_t sequence)
+    : name(std::move(n)), tag("Untagged"), world_(&world), sequence_(sequence) {}
+
+Object::~Object() = default;
+
+bool Object::activeInHierarchy() const {
+    uint64_t version = world_->hierarchyVersion();
+    if (activeCacheVersion_ != version) {
+        activeCache_ = active_ && (parent_ == nullptr || parent_->activeInHierarchy());
+        activeCacheVersion_ = version;
+    }
+    return activeCache_;
+}
+
+void Object::SetActive(bool active) {
+    if (active == active_) return;
+    bool wasActive = activeInHierarchy();
+    active_ = active;
+    world_->HierarchyChanged();
+    if (wasActive && !active) world_->ObjectDeactivated(*this);
+}
+
+void Object::SetParent(Object* newParent, bool keepWorld) {
+    if (newParent == parent_) return;
+    for (Object* p = newParent; p != nullptr; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    bool wasActive = activeInHierarchy();
+    Vec3 worldPos = position();
+    float worldRot = rotation();
+    Affine m = WorldMatrix();
+    float sx = std::sqrt(m.a * m.a + m.b * m.b);
+    float sy = std::sqrt(m.c * m.c + m.d * m.d);
+    if (m.a * m.d - m.b * m.c < 0.0f) sy = -sy;
+
+    if (parent_ != nullptr) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = newParent;
+    if (parent_ != nullptr) parent_->children_.push_back(this);
+    world_->HierarchyChanged();
+
+    if (keepWorld) {
+        // World scale: divide by the new parent's column lengths (uniform scales in practice).
+        float px = 1.0f, py = 1.0f;
+        if (parent_ != nullptr) {
+            Affine pm = parent_->WorldMatrix();
+            px = std::sqrt(pm.a * pm.a + pm.b * pm.b);
+            py = std::sqrt(pm.c * pm.c + pm.d * pm.d);
+            if (pm.a * pm.d - pm.b * pm.c < 0.0f) py = -py;
+        }
+        scale_.x = px != 0.0f ? sx / px : sx;
+        scale_.y = py != 0.0f ? sy / py : sy;
+        SetRotation(worldRot);
+        SetPosition(worldPos);
+    }
+    if (wasActive && !activeInHierarchy()) world_->ObjectDeactivated(*this);
+}
+
+Object* Object::Find(std::string_view path) const {
+    const Object* at = this;
+    while (!path.empty() && at != nullptr) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        const Object* next = nullptr;
+        if (part == "..") {
+            next = at->parent_;
+        } else {
+            for (Object* c : at->children_)
+                if (c->name == part) {
+                    next = c;
+                    break;
+                }
+        }
+        at = next;
+    }
+    return const_cast<Object*>(at);
+}
+
+std::string Object::Path() const {
+    if (parent_ == nullptr) return "/" + name;
+    return parent_->Path() + "/" + name;
+}
+
+int Object::EffectiveLayer() const {
+    for (const Object* o = this; o != nullptr; o = o->parent_)
+        if (o->layerSet) return o->layer;
+    return 0;
+}
+
+Affine Object::WorldMatrix() const {
+    Affine local = Affine::Trs(position_.xy(), rotation_, {scale_.x, scale_.y});
+    return parent_ != nullptr ? parent_->WorldMatrix() * local : local;
+}
+
+Vec3 Object::position() const {
+    if (parent_ == nullptr) return position_;
+    Vec2 p = parent_->WorldMatrix().Apply(position_.xy());
+    return {p.x, p.y, parent_->position().z + position_.z};
+}
+
+void Object::SetPosition(Vec3 world) {
+    if (parent_ == nullptr) {
+        position_ = world;
+        return;
+    }
+    Vec2 local = parent_->WorldMatrix().Inverse().Apply(world.xy());
+    position_ = {local.x, local.y, world.z - parent_->position().z};
+}
+
+float Object::rotation() const {
+    float r = rotation_;
+    for (const Object* p = parent_; p != nullptr; p = p->parent_) r += p->rotation_;
+    return WrapDegrees(r);
+}
+
+void Object::SetRotation(float worldDegrees) {
+    float parentRot = parent_ != nullptr ? parent_->rotation() : 0.0f;
+    SetLocalRotation(worldDegrees - parentRot);
+}
+
+Vec2 Object::up() const {
+    float r = Radians(rotation());
+    return {-std::sin(r), std::cos(r)};
+}
+
+Vec2 Object::right() const {
+    float r = Radians(rotation());
+    return {std::cos(r), std::sin(r)};
+}
+
+void Object::SetUp(Vec2 d) {
+    if (d.x == 0.0f && d.y == 0.0f) return;
+    SetRotation(Degrees(std::atan2(-d.x, d.y)));
+}
+
+void Object::TranslateSelf(Vec2 delta) {
+    Vec2 r = right(), u = up();
+    Vec3 p = position();
+    SetPosition(Vec3{p.x + r.x * delta.x + u.x * delta.y, p.y + r.y * delta.x + u.y * delta.y, p.z});
+}
+
+Component& Object::AddOfType(const TypeInfo& type) {
+    auto owned = type.create();
+    Component& ref = *owned;
+    Attach(std::move(owned), type);
+    return ref;
+}
+
+void Object::Attach(std::unique_ptr<Component> c, const TypeInfo& type) {
+    c->object_ = this;
+    c->type_ = &type;
+    c->sequence_ = world_->NextSequence();
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    world_->ComponentAdded(ref);
+}
+
+void Object::RemoveComponent(Component& c) {
+    c.removed_ = true;
+    c.enabled = false;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) world_->scheduler().StopHostedBy(*b);
+}
+
+World& Component::world() const { return object_->world(); }
+
+}  // namespace eng

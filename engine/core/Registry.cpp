@@ -1,0 +1,136 @@
+#include "engine/core/Registry.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "engine/core/Components.h"
+#include "engine/core/Content.h"
+
+namespace eng {
+
+Registry& Registry::Instance() {
+    static Registry registry;
+    return registry;
+}
+
+const TypeInfo* Registry::Find(const std::string& name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second.get();
+}
+
+void Registry::AddTags(std::initializer_list<const char*> tags) {
+    for (const char* t : tags) tags_.insert(t);
+}
+
+std::string JsonTypeName(const nlohmann::json& j) {
+    if (j.is_string()) return "the text \"" + j.get<std::string>() + "\"";
+    if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
+    if (j.is_number()) return "the number " + j.dump();
+    if (j.is_array()) return "a list";
+    if (j.is_object()) return "an object";
+    return "null";
+}
+
+void FieldCodec<int32_t>::Read(const nlohmann::json& j, int32_t& v, LoadContext&) {
+    if (!j.is_number_integer()) throw FieldError("expected a whole number, got " + JsonTypeName(j));
+    int64_t x = j.get<int64_t>();
+    if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())
+        throw FieldError("the number " + j.dump() + " does not fit a 32-bit integer");
+    v = int32_t(x);
+}
+
+void FieldCodec<uint64_t>::Read(const nlohmann::json& j, uint64_t& v, LoadContext&) {
+    if (!j.is_number_unsigned()) throw FieldError("expected a whole number of 0 or more, got " + JsonTypeName(j));
+    v = j.get<uint64_t>();
+}
+
+static float Component(const nlohmann::json& j, size_t i) {
+    if (!j[i].is_number()) throw FieldError("item " + std::to_string(i) + " is not a number");
+    return j[i].get<float>();
+}
+
+void FieldCodec<Vec2>::Read(const nlohmann::json& j, Vec2& v, LoadContext&) {
+    if (!j.is_array() || j.size() != 2) throw FieldError("expected [x, y], got " + JsonTypeName(j));
+    v = {Component(j, 0), Component(j, 1)};
+}
+
+void FieldCodec<Vec3>::Read(const nlohmann::json& j, Vec3& v, LoadContext&) {
+    if (!j.is_array() || (j.size() != 2 && j.size() != 3)) throw FieldError("expected [x, y, z], got " + JsonTypeName(j));
+    v = {Component(j, 0), Component(j, 1), j.size() == 3 ? Component(j, 2) : 0.0f};
+}
+
+void FieldCodec<Color>::Read(const nlohmann::json& j, Color& v, LoadContext&) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                   s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (!hex) throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+        auto byte = [&](size_t at) { return float(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+        v = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+        return;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw FieldError("expected [r, g, b, a], got " + JsonTypeName(j));
+    v = {Component(j, 0), Component(j, 1), Component(j, 2), j.size() == 4 ? Component(j, 3) : 1.0f};
+}
+
+void FieldCodec<Template>::Read(const nlohmann::json& j, Template& v, LoadContext& ctx) {
+    if (!j.is_string()) throw FieldError("expected a prefab name, got " + JsonTypeName(j));
+    std::string name = j.get<std::string>();
+    const Blueprint* bp = ctx.FindPrefab(name);
+    if (bp == nullptr) throw FieldError("no prefab \"" + name + "\"");
+    v = Template{bp, name};
+}
+
+void RegisterBuiltinTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Registry::Define<Sprite>("Sprite")
+        .Field("picture", &Sprite::picture)
+        .Field("color", &Sprite::color)
+        .Field("offset", &Sprite::offset)
+        .Field("order", &Sprite::order);
+    Registry::Define<TextLabel>("TextLabel")
+        .Field("text", &TextLabel::text)
+        .Field("color", &TextLabel::color)
+        .Field("fontSize", &TextLabel::fontSize)
+        .Field("align", &TextLabel::align)
+        .Field("bold", &TextLabel::bold)
+        .Field("wrapWidth", &TextLabel::wrapWidth)
+        .Field("order", &TextLabel::order);
+    Registry::Define<Trail>("Trail")
+        .Field("startColor", &Trail::startColor)
+        .Field("endColor", &Trail::endColor)
+        .Field("startWidth", &Trail::startWidth)
+        .Field("endWidth", &Trail::endWidth)
+        .Field("time", &Trail::time)
+        .Field("order", &Trail::order);
+    Registry::Define<Animator>("Animator")
+        .Field("clip", &Animator::clip)
+        .Field("speed", &Animator::speed);
+    Registry::Define<Particles>("Particles")
+        .Field("picture", &Particles::picture)
+        .Field("color", &Particles::color)
+        .Field("rate", &Particles::rate)
+        .Field("lifetime", &Particles::lifetime)
+        .Field("size", &Particles::size)
+        .Field("velocity", &Particles::velocity)
+        .Field("spread", &Particles::spread)
+        .Field("followView", &Particles::followView)
+        .Field("order", &Particles::order);
+    Registry::Define<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("loop", &AudioSource::loop);
+    Registry::Define<Collider>("Collider")
+        .Field("box", &Collider::box)
+        .Field("radius", &Collider::radius)
+        .Field("size", &Collider::size)
+        .Field("offset", &Collider::offset);
+    Registry::Define<Camera>("Camera")
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("background", &Camera::background);
+}
+
+}  // namespace eng

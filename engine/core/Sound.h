@@ -1,0 +1,46 @@
+#pragma once
+// Sounds are synthesized at start-up from small recipe files in assets/sounds
+// (NAME.sound). There is no recorded audio in the repository.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct Clip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<float> samples;  // mono, -1..1
+    double Length() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0; }
+};
+
+// Parses one recipe and renders it. On a bad line, returns false and sets error to
+// "NAME.sound:LINE: message".
+bool SynthesizeRecipe(const std::string& name, const std::string& text, Clip& out, std::string& error);
+
+class SoundBank {
+public:
+    // Loads and renders every *.sound in the folder. Returns false with a message
+    // naming the file and line on the first bad recipe.
+    bool LoadDirectory(const std::string& folder, std::string& error);
+    void Add(Clip clip);
+    const Clip* Find(const std::string& name) const;
+    std::vector<std::string> Names() const;
+
+private:
+    std::map<std::string, Clip> clips_;
+};
+
+// Where played sounds go: the SDL mixer in the windowed game, nothing headless.
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    // A source started (or restarted) a clip; `delay` seconds from now.
+    virtual void Play(uint64_t sourceId, const Clip& clip, float volume, float pitch, bool loop, double delay) = 0;
+    virtual void Stop(uint64_t sourceId) = 0;
+    // Called once per frame for every source that is playing, so volume fades are heard.
+    virtual void SetVolume(uint64_t sourceId, float volume) = 0;
+};
+
+}  // namespace eng

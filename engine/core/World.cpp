@@ -1,0 +1,369 @@
+#include "engine/core/World.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Components.h"
+#include "engine/core/Content.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Sound.h"
+#include "engine/core/Store.h"
+
+extern char** environ;
+
+namespace eng {
+
+namespace {
+std::vector<std::function<void()>>& StaticResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+}  // namespace
+
+void World::AddStaticReset(std::function<void()> reset) { StaticResets().push_back(std::move(reset)); }
+void World::ResetStatics() {
+    for (auto& r : StaticResets()) r();
+}
+
+World::World(Store& store, const Content& content, const SoundBank& sounds)
+    : store_(&store), content_(&content), sounds_(&sounds), scheduler_(time_) {}
+
+World::~World() {
+    scheduler_.Clear();
+    objects_.clear();
+}
+
+// ------------------------------------------------------------------ objects
+
+Object& World::CreateObject(std::string name, Object* parent) {
+    auto obj = std::make_shared<Object>(*this, std::move(name), NextSequence());
+    Object& ref = *obj;
+    objects_.push_back(std::move(obj));
+    if (parent != nullptr) ref.SetParent(parent, false);
+    HierarchyChanged();
+    return ref;
+}
+
+Object& World::Instantiate(const Blueprint& blueprint, Vec3 position) {
+    return BuildPrefab(*this, blueprint, position);
+}
+
+void World::Remove(Object& object) {
+    if (std::find(pendingRemoval_.begin(), pendingRemoval_.end(), &object) == pendingRemoval_.end())
+        pendingRemoval_.push_back(&object);
+}
+
+Object* World::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+Object* World::FindPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view top = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->parent() != nullptr || o->name != top) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (Object* found = o->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+Collider* World::PointTest(Vec2 p) const {
+    Collider* best = nullptr;
+    int bestLayer = 0;
+    for (Collider* c : colliders_) {
+        if (!c->enabled || c->removed() || !c->object().activeInHierarchy()) continue;
+        if (!c->ContainsPoint(p)) continue;
+        int layer = c->object().EffectiveLayer();
+        // Front-most wins: higher layer, then the later object in scene order.
+        if (best == nullptr || layer > bestLayer || (layer == bestLayer && c->sequence() > best->sequence())) {
+            best = c;
+            bestLayer = layer;
+        }
+    }
+    return best;
+}
+
+void World::ComponentAdded(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        behaviours_.push_back(b);
+        behavioursDirty_ = true;
+    } else if (auto* col = dynamic_cast<Collider*>(&c)) {
+        colliders_.push_back(col);
+    } else if (auto* anim = dynamic_cast<Animator*>(&c)) {
+        animators_.push_back(anim);
+    } else if (auto* src = dynamic_cast<AudioSource*>(&c)) {
+        sources_.push_back(src);
+    }
+}
+
+void World::ObjectDeactivated(Object& o) { scheduler_.StopBelow(o); }
+
+void World::KeepAcrossLoads(Object& object) {
+    Object* top = &object;
+    while (top->parent() != nullptr) top = top->parent();
+    top->survivesLoad_ = true;
+}
+
+// ------------------------------------------------------------------ scenes
+
+void World::ClearScene() {
+    for (auto& o : objects_)
+        if (o->parent() == nullptr && !o->survivesLoad_) DestroyNow(*o);
+    pendingRemoval_.clear();
+}
+
+bool World::LoadScene(int buildNumber) {
+    if (!content_->SceneFile(buildNumber)) {
+        log_.Write("no scene with build number " + std::to_string(buildNumber) + "; load ignored");
+        return false;
+    }
+    const Blueprint& scene = content_->Scene(buildNumber);
+    ClearScene();
+    contacts_.clear();
+    sceneNumber_ = buildNumber;
+    BuildScene(*this, scene);
+    return true;
+}
+
+// ------------------------------------------------------------------ the frame
+
+void World::SortBehaviours() {
+    if (!behavioursDirty_) return;
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b == nullptr; }),
+                      behaviours_.end());
+    std::stable_sort(behaviours_.begin(), behaviours_.end(), [](const Behaviour* a, const Behaviour* b) {
+        if (a->type().order != b->type().order) return a->type().order < b->type().order;
+        return a->sequence() < b->sequence();
+    });
+    behavioursDirty_ = false;
+}
+
+void World::Frame(const InputState& in, double measuredSeconds) {
+    double step = fixedStep ? kFixedStep : std::clamp(measuredSeconds, 0.0, kMaxStep);
+    dt_ = float(step);
+    time_ += step;
+    ++frameCount_;
+
+    input_.Sample(in);
+    RunSetups();
+    RunTaps();
+    RunSteps();
+    scheduler_.Resume();
+    RunContacts();
+    FinishFrame();
+    store_->Commit();
+}
+
+void World::RunSetups() {
+    SortBehaviours();
+    // Indexing by position: set-ups may add behaviours, which wait for the next pass.
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b == nullptr || b->setUp_ || !b->enabled || b->removed() || !b->object().activeInHierarchy()) continue;
+        b->setUp_ = true;
+        b->Setup();
+    }
+}
+
+void World::RunTaps() {
+    if (!input_.tap()) return;
+    Collider* hit = PointTest(ScreenToWorld(input_.pointer()));
+    if (hit == nullptr) return;
+    Object& target = hit->object();
+    for (size_t i = 0; i < target.components().size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(target.components()[i].get());
+        if (b != nullptr && b->enabled && b->setUp_ && !b->removed()) b->OnTap();
+    }
+}
+
+void World::RunSteps() {
+    SortBehaviours();
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b == nullptr || !b->setUp_ || !b->enabled || b->removed() || !b->object().activeInHierarchy()) continue;
+        b->Step();
+    }
+}
+
+void World::RunContacts() {
+    // Sweep on y: colliders sorted by their lowest point; pairs only while intervals overlap.
+    sweep_.clear();
+    for (Collider* c : colliders_)
+        if (c != nullptr && c->enabled && !c->removed() && c->object().activeInHierarchy()) sweep_.push_back(c);
+    struct Span {
+        float lo, hi;
+    };
+    thread_local std::vector<Span> spans;
+    spans.resize(sweep_.size());
+    for (size_t i = 0; i < sweep_.size(); ++i) sweep_[i]->BoundsY(spans[i].lo, spans[i].hi);
+    thread_local std::vector<size_t> order;
+    order.resize(sweep_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return spans[a].lo < spans[b].lo; });
+
+    current_.clear();
+    for (size_t i = 0; i < order.size(); ++i) {
+        Collider* a = sweep_[order[i]];
+        for (size_t j = i + 1; j < order.size() && spans[order[j]].lo <= spans[order[i]].hi; ++j) {
+            Collider* b = sweep_[order[j]];
+            if (&a->object() == &b->object()) continue;
+            if (!a->Overlaps(*b)) continue;
+            uint64_t x = a->sequence(), y = b->sequence();
+            current_.emplace_back(std::min(x, y), std::max(x, y));
+        }
+    }
+    std::sort(current_.begin(), current_.end());
+
+    entered_.clear();
+    for (auto& pair : current_) {
+        if (std::binary_search(contacts_.begin(), contacts_.end(), pair)) continue;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        for (Collider* c : sweep_) {
+            if (c->sequence() == pair.first) a = c;
+            if (c->sequence() == pair.second) b = c;
+        }
+        entered_.emplace_back(a, b);
+    }
+    contacts_.swap(current_);
+
+    // Handlers may change the world; the pairs were fixed before any of them ran.
+    for (auto& [a, b] : entered_) {
+        for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+            Object& obj = self->object();
+            for (size_t i = 0; i < obj.components().size(); ++i) {
+                auto* beh = dynamic_cast<Behaviour*>(obj.components()[i].get());
+                if (beh != nullptr && beh->enabled && !beh->removed()) beh->OnTrigger(*other);
+            }
+        }
+    }
+}
+
+void World::FinishFrame() {
+    for (Animator* anim : animators_)
+        if (anim->enabled && anim->object().activeInHierarchy()) anim->phase += double(dt_) * anim->speed;
+    // Volume changes are heard while a sound plays (fades).
+    if (audio_ != nullptr)
+        for (AudioSource* src : sources_)
+            if (src->isPlaying()) audio_->SetVolume(src->sequence(), src->volume);
+    while (!pendingRemoval_.empty()) {
+        Object* o = pendingRemoval_.back();
+        pendingRemoval_.pop_back();
+        DestroyNow(*o);
+    }
+    if (requestedScene_ >= 0) {
+        int scene = requestedScene_;
+        requestedScene_ = -1;
+        LoadScene(scene);
+    }
+}
+
+void World::DestroyNow(Object& object) {
+    // Children first, so every link into the subtree reads empty afterwards.
+    while (!object.children().empty()) DestroyNow(*object.children().back());
+    if (object.parent() != nullptr) object.SetParent(nullptr, false);
+    scheduler_.StopBelow(object);
+    for (auto& c : object.components()) {
+        c->removed_ = true;
+        std::replace(behaviours_.begin(), behaviours_.end(), static_cast<Behaviour*>(dynamic_cast<Behaviour*>(c.get())),
+                     static_cast<Behaviour*>(nullptr));
+        if (auto* col = dynamic_cast<Collider*>(c.get()))
+            colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), col), colliders_.end());
+        if (auto* anim = dynamic_cast<Animator*>(c.get()))
+            animators_.erase(std::remove(animators_.begin(), animators_.end(), anim), animators_.end());
+        if (auto* src = dynamic_cast<AudioSource*>(c.get())) {
+            if (audio_ != nullptr) audio_->Stop(src->sequence());
+            sources_.erase(std::remove(sources_.begin(), sources_.end(), src), sources_.end());
+        }
+    }
+    behavioursDirty_ = true;
+    object.removed_ = true;
+    pendingRemoval_.erase(std::remove(pendingRemoval_.begin(), pendingRemoval_.end(), &object), pendingRemoval_.end());
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &object; });
+    if (it != objects_.end()) objects_.erase(it);
+    HierarchyChanged();
+}
+
+// ------------------------------------------------------------------ view
+
+Camera* World::mainCamera() const {
+    for (auto& o : objects_) {
+        if (!o->activeInHierarchy()) continue;
+        if (auto* cam = o->Get<Camera>(); cam != nullptr && cam->enabled) return cam;
+    }
+    return nullptr;
+}
+
+float World::PixelsPerUnit() const {
+    Camera* cam = mainCamera();
+    float size = cam != nullptr ? cam->orthographicSize : 5.0f;
+    return screenSize.y / (2.0f * size);
+}
+
+Vec2 World::ScreenToWorld(Vec2 px) const {
+    Camera* cam = mainCamera();
+    Vec2 centre = cam != nullptr ? cam->object().position().xy() : Vec2{};
+    float ppu = PixelsPerUnit();
+    return {centre.x + (px.x - screenSize.x * 0.5f) / ppu, centre.y - (px.y - screenSize.y * 0.5f) / ppu};
+}
+
+Vec2 World::WorldToScreen(Vec2 w) const {
+    Camera* cam = mainCamera();
+    Vec2 centre = cam != nullptr ? cam->object().position().xy() : Vec2{};
+    float ppu = PixelsPerUnit();
+    return {screenSize.x * 0.5f + (w.x - centre.x) * ppu, screenSize.y * 0.5f - (w.y - centre.y) * ppu};
+}
+
+// ------------------------------------------------------------------ audio
+
+void World::StartSound(AudioSource& source, double delay) {
+    const Clip* clip = sounds_->Find(source.clip);
+    float pitch = source.pitch > 0.01f ? source.pitch : 0.01f;
+    source.startTime = time_ + std::max(0.0, delay);
+    source.length = clip != nullptr ? clip->Length() / pitch : 0.0;
+    ++source.playSerial;
+    if (clip != nullptr && audio_ != nullptr)
+        audio_->Play(source.sequence(), *clip, source.volume, pitch, source.loop, std::max(0.0, delay));
+}
+
+void World::StopSound(AudioSource& source) {
+    source.startTime = -1.0;
+    if (audio_ != nullptr) audio_->Stop(source.sequence());
+}
+
+// ------------------------------------------------------------------ platform
+
+void World::OpenUrl(const std::string& url) {
+    // Only web addresses, and never through a shell: the address is one argument.
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        log_.Write("not opening \"" + url + "\": only http and https addresses are opened");
+        return;
+    }
+    if (urlOpener) {
+        urlOpener(url);
+        return;
+    }
+    std::string arg = url;
+    char program[] = "xdg-open";
+    char* argv[] = {program, arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        log_.Write("could not open " + url);
+        return;
+    }
+    // Reap it off the game thread so the frame never waits on the browser.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+}  // namespace eng

@@ -1,0 +1,170 @@
+#pragma once
+// The world: every object of the loaded scene (and the survivors of earlier
+// scenes), the clock, input, random source, store and the frame loop.
+//
+// One frame, in this order:
+//   1. input is sampled (tap, held, pointer, back);
+//   2. set-up of every enabled behaviour on an active object that has not set up
+//      yet, ordered by its type's order value, then by scene order (creation);
+//   3. own-tap: on a tap, the front-most collider under the pointer; every enabled
+//      behaviour on its object gets OnTap;
+//   4. frame step of every enabled, set-up behaviour on an active object, same order;
+//   5. timed routines whose wait is over resume, in start order;
+//   6. trigger contacts: pairs of enabled colliders on active objects that overlap
+//      now and did not at the previous contact step enter; both objects' enabled
+//      behaviours get OnTrigger, pairs in a fixed order;
+//   7. animators advance, removals take effect, then a requested scene load;
+//   8. the store commits what this frame wrote;
+// and then the caller draws.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+
+namespace eng {
+
+class Animator;
+class AudioSink;
+class AudioSource;
+class Behaviour;
+class Camera;
+class Collider;
+class Content;
+class SoundBank;
+class Store;
+struct Blueprint;
+
+class World {
+public:
+    World(Store& store, const Content& content, const SoundBank& sounds);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ----- objects -----
+    Object& CreateObject(std::string name, Object* parent = nullptr);
+    // Clones a template as a new top-level object at the given world position.
+    Object& Instantiate(const Blueprint& blueprint, Vec3 position);
+    // Removes the object and its children at the end of the frame.
+    void Remove(Object& object);
+    // First object in scene order with this tag that is active in the hierarchy.
+    Object* FindWithTag(std::string_view tag) const;
+    // "/Top/Child/Grandchild".
+    Object* FindPath(std::string_view path) const;
+    const std::vector<std::shared_ptr<Object>>& objects() const { return objects_; }
+    // The collider under a world point; the front-most in draw order wins.
+    Collider* PointTest(Vec2 world) const;
+
+    // ----- scenes -----
+    // Replaces every object not marked to survive with the scene's content. Returns
+    // false (and logs) when no scene has that build number.
+    bool LoadScene(int buildNumber);
+    // Loads at the end of this frame.
+    void RequestScene(int buildNumber) { requestedScene_ = buildNumber; }
+    int sceneNumber() const { return sceneNumber_; }
+    void KeepAcrossLoads(Object& object);
+
+    // ----- the frame -----
+    // Runs steps 1 to 8. measuredSeconds is clamped to at most 0.1 s; a fixed-step
+    // world ignores it and uses 1/60 s.
+    void Frame(const InputState& input, double measuredSeconds);
+    int64_t frameCount() const { return frameCount_; }
+    double time() const { return time_; }
+    float dt() const { return dt_; }
+    bool fixedStep = false;
+    static constexpr double kFixedStep = 1.0 / 60.0;
+    static constexpr double kMaxStep = 0.1;
+
+    const Input& input() const { return input_; }
+    Random& random() { return random_; }
+    Store& store() { return *store_; }
+    Log& log() { return log_; }
+    Clock& clock() { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    const Content& content() const { return *content_; }
+
+    // ----- view -----
+    Camera* mainCamera() const;
+    Vec2 screenSize{540.0f, 960.0f};  // pixels
+    Vec2 ScreenToWorld(Vec2 pixels) const;
+    Vec2 WorldToScreen(Vec2 world) const;
+    float PixelsPerUnit() const;
+
+    // ----- audio -----
+    void SetAudioSink(AudioSink* sink) { audio_ = sink; }
+    void StartSound(AudioSource& source, double delay);
+    void StopSound(AudioSource& source);
+    const SoundBank& sounds() const { return *sounds_; }
+
+    // ----- platform -----
+    // Opens an http(s) address in the system browser, without a shell.
+    void OpenUrl(const std::string& url);
+    void Quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    std::function<void(const std::string&)> urlOpener;  // tests and headless replace it
+
+    // Class-level game state registers its reset here; ResetStatics puts all of it back.
+    static void AddStaticReset(std::function<void()> reset);
+    static void ResetStatics();
+
+    // Bumped whenever activity or parents change; objects cache their hierarchy state on it.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void HierarchyChanged() { ++hierarchyVersion_; }
+
+    // Internal: objects and components call these.
+    uint64_t NextSequence() { return ++sequence_; }
+    void ComponentAdded(Component& c);
+    void ObjectDeactivated(Object& o);
+
+private:
+    void RunSetups();
+    void RunTaps();
+    void RunSteps();
+    void RunContacts();
+    void FinishFrame();
+    void SortBehaviours();
+    void DestroyNow(Object& object);
+    void ClearScene();
+
+    Store* store_;
+    const Content* content_;
+    const SoundBank* sounds_;
+    AudioSink* audio_ = nullptr;
+    double time_ = 0.0;  // accumulated frame time in seconds; the routines' clock
+    Input input_;
+    Random random_;
+    Log log_;
+    Clock clock_;
+    Scheduler scheduler_;
+
+    std::vector<std::shared_ptr<Object>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursDirty_ = false;
+    std::vector<Collider*> colliders_;
+    std::vector<Animator*> animators_;
+    std::vector<AudioSource*> sources_;
+    std::vector<Object*> pendingRemoval_;
+    std::vector<std::pair<uint64_t, uint64_t>> contacts_;  // sorted pairs of collider sequences
+    std::vector<Collider*> sweep_;                         // scratch for the contact step
+    std::vector<std::pair<uint64_t, uint64_t>> current_;   // scratch
+    std::vector<std::pair<Collider*, Collider*>> entered_; // scratch
+
+    uint64_t sequence_ = 0;
+    uint64_t hierarchyVersion_ = 1;
+    int64_t frameCount_ = 0;
+    float dt_ = 0.0f;
+    int requestedScene_ = -1;
+    int sceneNumber_ = -1;
+    bool quit_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,169 @@
+#include "engine/sdl/ArtCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include "engine/core/Log.h"
+#include "engine/sdl/StraightAlpha.h"
+
+namespace eng::sdl {
+
+namespace {
+
+// A raster serves sizes within this ratio of the size it was made at.
+constexpr float kBucketTolerance = 1.075f;
+
+bool IntrinsicSize(RsvgHandle* handle, Vec2& size) {
+    double w = 0.0, h = 0.0;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && w > 0.0 && h > 0.0) {
+        size = {float(w), float(h)};
+        return true;
+    }
+    // Without width and height attributes the view box gives the size.
+    gboolean hasW = FALSE, hasH = FALSE, hasBox = FALSE;
+    RsvgLength lw, lh;
+    RsvgRectangle box;
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasBox, &box);
+    if (!hasBox || box.width <= 0.0 || box.height <= 0.0) return false;
+    size = {float(box.width), float(box.height)};
+    return true;
+}
+
+}  // namespace
+
+ArtCache::ArtCache(SDL_Renderer* renderer, std::string artDir, size_t budgetBytes)
+    : renderer_(renderer), dir_(std::move(artDir)), budget_(budgetBytes) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        int most = std::min(info.max_texture_width, info.max_texture_height);
+        if (most > 0) maxTextureSize_ = std::min(maxTextureSize_, most);
+    }
+}
+
+ArtCache::~ArtCache() {
+    ReleaseTextures();
+    for (auto& [name, picture] : pictures_)
+        if (picture.handle != nullptr) g_object_unref(picture.handle);
+}
+
+void ArtCache::ReleaseTextures() {
+    for (auto& [name, picture] : pictures_) {
+        for (Raster& r : picture.rasters) SDL_DestroyTexture(r.texture);
+        picture.rasters.clear();
+    }
+    bytes_ = 0;
+}
+
+ArtCache::Picture* ArtCache::Find(std::string_view name, Log& log) {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end()) {
+        Picture picture;
+        std::string path = dir_ + "/" + std::string(name) + ".svg";
+        GError* error = nullptr;
+        picture.handle = rsvg_handle_new_from_file(path.c_str(), &error);
+        if (picture.handle == nullptr) {
+            log.Write("picture \"" + std::string(name) + "\" not drawn: " + (error != nullptr ? error->message : path));
+        } else if (!IntrinsicSize(picture.handle, picture.svgSize)) {
+            log.Write("picture \"" + std::string(name) + "\" not drawn: " + path + " has no size");
+            g_object_unref(picture.handle);
+            picture.handle = nullptr;
+        }
+        if (error != nullptr) g_error_free(error);
+        it = pictures_.emplace(std::string(name), std::move(picture)).first;
+    }
+    return it->second.handle != nullptr ? &it->second : nullptr;
+}
+
+Vec2 ArtCache::WorldSize(const Picture& picture) { return picture.svgSize * 0.01f; }
+
+SDL_Texture* ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& log) {
+    if (!(pixelsPerUnit > 1e-3f)) return nullptr;  // collapsed to nothing (or not a number)
+    Raster* best = nullptr;
+    float bestRatio = kBucketTolerance;
+    for (Raster& r : picture.rasters) {
+        float ratio = std::max(r.pixelsPerUnit / pixelsPerUnit, pixelsPerUnit / r.pixelsPerUnit);
+        if (ratio <= bestRatio) {
+            best = &r;
+            bestRatio = ratio;
+        }
+    }
+    if (best != nullptr) {
+        best->lastUsed = frame_;
+        return best->texture;
+    }
+
+    // Pixel size of the raster; a huge request is capped at the renderer's limit.
+    Vec2 px = picture.svgSize * (pixelsPerUnit * 0.01f);
+    float cap = float(maxTextureSize_) / std::max(px.x, px.y);
+    if (cap < 1.0f) {
+        pixelsPerUnit *= cap;
+        px = px * cap;
+    }
+    int width = int(std::lround(px.x));
+    int height = int(std::lround(px.y));
+    if (width < 1 || height < 1) return nullptr;
+
+    SDL_Texture* texture = Rasterise(picture, width, height, log);
+    if (texture == nullptr) return nullptr;
+    size_t bytes = size_t(width) * size_t(height) * 4u;
+    EvictTo(budget_ > bytes ? budget_ - bytes : 0);
+    picture.rasters.push_back({texture, pixelsPerUnit, bytes, frame_});
+    bytes_ += bytes;
+    return texture;
+}
+
+SDL_Texture* ArtCache::Rasterise(const Picture& picture, int width, int height, Log& log) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    RsvgRectangle viewport{0.0, 0.0, double(width), double(height)};
+    GError* error = nullptr;
+    bool ok = rsvg_handle_render_document(picture.handle, cr, &viewport, &error);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (!ok) {
+        log.Write(std::string("could not draw a picture: ") + (error != nullptr ? error->message : "librsvg failed"));
+        if (error != nullptr) g_error_free(error);
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+
+    auto* pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+    int stride = cairo_image_surface_get_stride(surface);
+    StraightenAlpha(pixels, width, height, stride / 4);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture != nullptr) {
+        SDL_UpdateTexture(texture, nullptr, pixels, stride);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    } else {
+        log.Write(std::string("could not make a texture for a picture: ") + SDL_GetError());
+    }
+    cairo_surface_destroy(surface);
+    return texture;
+}
+
+void ArtCache::EvictTo(size_t budget) {
+    while (bytes_ > budget) {
+        // Least recently drawn first; what this frame drew stays even over budget.
+        Picture* owner = nullptr;
+        size_t index = 0;
+        uint64_t oldest = frame_;
+        for (auto& [name, picture] : pictures_)
+            for (size_t i = 0; i < picture.rasters.size(); ++i)
+                if (picture.rasters[i].lastUsed < oldest) {
+                    oldest = picture.rasters[i].lastUsed;
+                    owner = &picture;
+                    index = i;
+                }
+        if (owner == nullptr) return;
+        Raster& r = owner->rasters[index];
+        SDL_DestroyTexture(r.texture);
+        bytes_ -= r.bytes;
+        owner->rasters.erase(owner->rasters.begin() + std::ptrdiff_t(index));
+    }
+}
+
+}  // namespace eng::sdl

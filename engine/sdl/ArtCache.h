@@ -1,0 +1,76 @@
+#pragma once
+// The game's SVG art, rasterised by librsvg at the size it is drawn on screen.
+//
+// 100 SVG px are one world unit at world scale 1. Each picture is parsed once;
+// its rasters are kept per size bucket: a raster is reused while the size drawn
+// is within 7.5% of the size it was made at (buckets about 15% wide), so art that
+// stays still is drawn pixel for pixel and art that grows or shrinks is made
+// again only every few steps. The total texture memory is bounded; the least
+// recently drawn rasters go first.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/Math.h"
+
+typedef struct _RsvgHandle RsvgHandle;
+
+namespace eng {
+class Log;
+}
+
+namespace eng::sdl {
+
+class ArtCache {
+public:
+    // artDir: the folder holding NAME.svg; budgetBytes: texture memory kept at most.
+    ArtCache(SDL_Renderer* renderer, std::string artDir, size_t budgetBytes = size_t(160) << 20);
+    ~ArtCache();
+    ArtCache(const ArtCache&) = delete;
+    ArtCache& operator=(const ArtCache&) = delete;
+
+    struct Picture;
+    // The parsed picture, or nullptr when its file is missing or unreadable (logged once).
+    Picture* Find(std::string_view name, Log& log);
+    // The picture's size in world units at world scale 1.
+    static Vec2 WorldSize(const Picture& picture);
+    // A raster drawn at `pixelsPerUnit` screen pixels per world unit of the picture's
+    // own frame; nullptr when that would be smaller than a pixel.
+    SDL_Texture* Texture(Picture& picture, float pixelsPerUnit, Log& log);
+
+    // Starts a frame for the recency order.
+    void BeginFrame() { ++frame_; }
+    // Drops every texture (the renderer lost them), keeping the parsed pictures.
+    void ReleaseTextures();
+    size_t textureBytes() const { return bytes_; }
+
+    struct Raster {
+        SDL_Texture* texture = nullptr;  // owned
+        float pixelsPerUnit = 0.0f;      // screen pixels per world unit it was made for; 0
+        size_t bytes = 0;                // texture memory; 0
+        uint64_t lastUsed = 0;           // frame number of its last draw; 0
+    };
+    struct Picture {
+        RsvgHandle* handle = nullptr;  // the parsed file; nullptr when missing (draws nothing)
+        Vec2 svgSize{};                // intrinsic size in SVG px; 0 x 0
+        std::vector<Raster> rasters;   // one per size bucket in use
+    };
+
+private:
+    SDL_Texture* Rasterise(const Picture& picture, int width, int height, Log& log);
+    void EvictTo(size_t budget);
+
+    SDL_Renderer* renderer_;
+    std::string dir_;
+    size_t budget_;
+    size_t bytes_ = 0;
+    uint64_t frame_ = 1;
+    int maxTextureSize_ = 4096;
+    std::map<std::string, Picture, std::less<>> pictures_;
+};
+
+}  // namespace eng::sdl

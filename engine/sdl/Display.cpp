@@ -1,0 +1,190 @@
+#include "engine/sdl/Display.h"
+
+#include <SDL.h>
+
+#include "engine/sdl/ArtCache.h"
+#include "engine/sdl/Letterbox.h"
+#include "engine/sdl/PointerInput.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/Screenshot.h"
+#include "engine/sdl/TextCache.h"
+#include "engine/sdl/WindowSpec.h"
+
+namespace eng::sdl {
+
+Display::Display() = default;
+
+Display::~Display() {
+    // Textures go before the renderer that owns them.
+    scene_.reset();
+    text_.reset();
+    art_.reset();
+    if (viewTarget_ != nullptr) SDL_DestroyTexture(viewTarget_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    // Only what was started here: the mixer keeps its own audio subsystem.
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string& error) {
+    std::unique_ptr<Display> display(new Display());
+    if (!display->Start(options, error)) return nullptr;
+    return display;
+}
+
+bool Display::Start(const DisplayOptions& o, std::string& error) {
+    if (o.width <= 0 || o.height <= 0) {
+        error = "the window size must be positive";
+        return false;
+    }
+    offscreen_ = o.offscreen;
+    if (offscreen_) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_ != nullptr) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (renderer_ == nullptr) {
+            error = std::string("could not make an offscreen image: ") + SDL_GetError();
+            return false;
+        }
+    } else {
+        // One touch is one tap: no mouse events made from touches, nor touches from the mouse.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("no display is available (") + SDL_GetError() +
+                    "); --headless runs the game without one";
+            return false;
+        }
+        videoStarted_ = true;
+        if (!VideoHasDisplay()) {
+            error = "no display is available; --headless runs the game without one";
+            return false;
+        }
+        window_ = CreateGameWindow(o.width, o.height);
+        if (window_ == nullptr) {
+            error = std::string("could not open the window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = CreateGameRenderer(window_);
+        if (renderer_ == nullptr) {
+            error = std::string("could not start drawing in the window: ") + SDL_GetError();
+            return false;
+        }
+    }
+    art_ = std::make_unique<ArtCache>(renderer_, o.assetsDir + "/art");
+    text_ = std::make_unique<TextCache>(renderer_);
+    scene_ = std::make_unique<SceneRenderer>(renderer_, *art_, *text_);
+    input_ = std::make_unique<PointerInput>();
+    letterbox_ = std::make_unique<Letterbox>();
+    UpdateLayout();
+    return true;
+}
+
+void Display::UpdateLayout() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+    if (w == outputWidth_ && h == outputHeight_ && (offscreen_ || viewTarget_ != nullptr)) return;
+    outputWidth_ = w;
+    outputHeight_ = h;
+    // Offscreen the image is the view; there is nothing around it to fit.
+    view_ = offscreen_ ? ViewRect{0, 0, w, h} : FitView(w, h);
+    if (offscreen_) return;
+    if (viewTarget_ != nullptr) SDL_DestroyTexture(viewTarget_);
+    viewTarget_ = nullptr;
+    if (view_.w <= 0 || view_.h <= 0) return;
+    viewTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, view_.w, view_.h);
+    // Placed one to one in the window, never blended with what is under it.
+    if (viewTarget_ != nullptr) SDL_SetTextureBlendMode(viewTarget_, SDL_BLENDMODE_NONE);
+    drawn_ = false;
+}
+
+void Display::ReleaseTextures() {
+    art_->ReleaseTextures();
+    text_->ReleaseTextures();
+    scene_->ReleaseTextures();
+    if (viewTarget_ != nullptr) SDL_DestroyTexture(viewTarget_);
+    viewTarget_ = nullptr;
+    outputWidth_ = outputHeight_ = 0;
+    UpdateLayout();
+}
+
+bool Display::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                input_->Release();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            background_ = true;
+            input_->Release();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background_ = false;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            ReleaseTextures();
+            break;
+        default: {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            Vec2 pixelsPerPoint{ww > 0 ? float(outputWidth_) / float(ww) : 1.0f,
+                                wh > 0 ? float(outputHeight_) / float(wh) : 1.0f};
+            input_->Handle(e, pixelsPerPoint, Vec2{float(outputWidth_), float(outputHeight_)});
+            break;
+        }
+    }
+    return true;
+}
+
+bool Display::PollEvents(InputState& input) {
+    input = InputState{};
+    if (offscreen_) return true;
+    input_->BeginFrame();
+    bool open = true;
+    SDL_Event e;
+    if (paused_ && SDL_WaitEventTimeout(&e, 100)) open = Handle(e) && open;
+    while (SDL_PollEvent(&e)) open = Handle(e) && open;
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    paused_ = background_ || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    UpdateLayout();
+    input = input_->Sample(Vec2{float(view_.x), float(view_.y)});
+    return open;
+}
+
+void Display::Draw(World& world) {
+    UpdateLayout();
+    if (view_.w <= 0 || view_.h <= 0 || (!offscreen_ && viewTarget_ == nullptr)) return;
+    art_->BeginFrame();
+    text_->BeginFrame();
+    if (!offscreen_) SDL_SetRenderTarget(renderer_, viewTarget_);
+    scene_->Draw(world, viewSize());
+    if (!offscreen_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        letterbox_->Draw(renderer_, outputWidth_, outputHeight_, view_);
+        SDL_Rect place{view_.x, view_.y, view_.w, view_.h};
+        SDL_RenderCopy(renderer_, viewTarget_, nullptr, &place);
+    }
+    drawn_ = true;
+}
+
+void Display::Present() {
+    if (offscreen_) {
+        SDL_RenderFlush(renderer_);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+}
+
+bool Display::SaveScreenshot(const std::string& pngPath, std::string& error) {
+    if (!drawn_) {
+        error = "no frame has been drawn";
+        return false;
+    }
+    return WritePng(renderer_, viewTarget_, view_.w, view_.h, pngPath, error);
+}
+
+}  // namespace eng::sdl

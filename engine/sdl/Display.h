@@ -1,0 +1,89 @@
+#pragma once
+// The game's window (or, for --headless --screenshot, an offscreen image), its
+// input and its drawing. The only part of the SDL layer the app talks to.
+//
+// A frame: PollEvents, set world.screenSize = viewSize(), run the world's frame,
+// Draw, Present. While paused() the app runs no frames.
+#include <memory>
+#include <string>
+
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
+#include "engine/sdl/ViewFit.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+class World;
+}
+
+namespace eng::sdl {
+
+class ArtCache;
+class Letterbox;
+class PointerInput;
+class SceneRenderer;
+class TextCache;
+
+struct DisplayOptions {
+    int width = 540;         // window width in window coordinates (image width in pixels offscreen); 540
+    int height = 960;        // window height in window coordinates (image height offscreen); 960
+    bool offscreen = false;  // draw into memory, with no window and no video subsystem; false
+    std::string assetsDir;   // the folder holding art/; empty (the working directory)
+};
+
+class Display {
+public:
+    // nullptr with a message in `error` when the window or renderer cannot start.
+    static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string& error);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // Reads the window's events into this frame's input; false once the user
+    // closed the window. While paused it waits briefly for events instead of
+    // returning at once, so a minimised game uses no processor. Offscreen: empty input.
+    bool PollEvents(InputState& input);
+    // The window is minimised or hidden.
+    bool paused() const { return paused_; }
+    // The game view's size in real pixels; pointer positions are in this space.
+    Vec2 viewSize() const { return {float(view_.w), float(view_.h)}; }
+
+    void Draw(World& world);
+    void Present();
+    // The last drawn frame's view as a PNG.
+    bool SaveScreenshot(const std::string& pngPath, std::string& error);
+
+private:
+    Display();
+    bool Start(const DisplayOptions& options, std::string& error);
+    // Handles one event; false when it asks to quit.
+    bool Handle(const SDL_Event& event);
+    // Follows the window's pixel size: the view's place and its target texture.
+    void UpdateLayout();
+    void ReleaseTextures();
+
+    bool offscreen_ = false;
+    bool videoStarted_ = false;
+    bool paused_ = false;
+    bool background_ = false;  // the system sent the app to the background
+    bool drawn_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;   // offscreen image
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* viewTarget_ = nullptr;  // windowed: the view is drawn here, then placed in the window
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    ViewRect view_;
+    std::unique_ptr<ArtCache> art_;
+    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<PointerInput> input_;
+    std::unique_ptr<Letterbox> letterbox_;
+};
+
+}  // namespace eng::sdl

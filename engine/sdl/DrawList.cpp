@@ -1,0 +1,86 @@
+#include "engine/sdl/DrawList.h"
+
+#include <algorithm>
+
+#include "engine/core/Components.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/sdl/AnimatorPose.h"
+
+namespace eng::sdl {
+
+namespace {
+
+bool Drawable(const Component& c) { return c.enabled && !c.removed(); }
+
+}  // namespace
+
+void DrawList::Build(const World& world) {
+    items_.clear();
+    for (const auto& object : world.objects())
+        if (object->parent() == nullptr && object->activeSelf() && !object->removed())
+            Visit(*object, Affine{}, 0, 1.0f, nullptr);
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.objectSequence != b.objectSequence) return a.objectSequence < b.objectSequence;
+        return a.componentSequence < b.componentSequence;
+    });
+}
+
+void DrawList::Visit(Object& o, const Affine& parent, int parentLayer, float parentAlpha,
+                     const double* parentSwimPhase) {
+    Pose pose;
+    double swimPhase = 0.0;
+    bool swims = false;
+    for (const auto& c : o.components()) {
+        auto* anim = dynamic_cast<const Animator*>(c.get());
+        if (anim == nullptr || !Drawable(*anim)) continue;
+        double phase = anim->phase + PhaseOffset(o.sequence());
+        pose = Combine(pose, ClipPose(anim->clip, phase));
+        if (anim->clip == "swim") {
+            swimPhase = phase;
+            swims = true;
+        }
+    }
+    if (parentSwimPhase != nullptr && o.name == "Tail") pose.rotation += TailSway(*parentSwimPhase);
+
+    Vec3 s = o.localScale();
+    Affine matrix = parent * Affine::Trs(o.localPosition().xy() + pose.offset, o.localRotation() + pose.rotation,
+                                         Vec2{s.x, s.y} * pose.scale);
+    int layer = o.layerSet ? o.layer : parentLayer;
+    float alpha = parentAlpha * pose.alpha;
+
+    for (const auto& c : o.components()) {
+        if (!Drawable(*c)) continue;
+        DrawItem item;
+        if (auto* sprite = dynamic_cast<Sprite*>(c.get())) {
+            item.kind = DrawKind::Sprite;
+            item.order = sprite->order;
+        } else if (auto* label = dynamic_cast<TextLabel*>(c.get())) {
+            item.kind = DrawKind::Text;
+            item.order = label->order;
+        } else if (auto* trail = dynamic_cast<Trail*>(c.get())) {
+            item.kind = DrawKind::Trail;
+            item.order = trail->order;
+        } else if (auto* particles = dynamic_cast<Particles*>(c.get())) {
+            item.kind = DrawKind::Particles;
+            item.order = particles->order;
+        } else {
+            continue;
+        }
+        item.layer = layer;
+        item.objectSequence = o.sequence();
+        item.componentSequence = c->sequence();
+        item.component = c.get();
+        item.matrix = matrix;
+        item.alpha = alpha;
+        items_.push_back(item);
+    }
+
+    for (Object* child : o.children())
+        if (child->activeSelf() && !child->removed()) Visit(*child, matrix, layer, alpha, swims ? &swimPhase : nullptr);
+}
+
+}  // namespace eng::sdl
+

@@ -1,0 +1,28 @@
+#pragma once
+// Draws a texture onto a screen-space quad, tinted by a vertex colour.
+//
+// Quads go through SDL_RenderGeometry, which filters linearly on accelerated
+// renderers. The software renderer (offscreen screenshots, and the fallback
+// when no accelerated renderer starts) samples triangles without filtering,
+// which leaves rotated art with ragged edges; it does rotate copies with
+// smoothing, so there a rotated or mirrored rectangle is drawn as a rotated copy.
+#include <SDL.h>
+
+#include "engine/sdl/ScreenMap.h"
+
+namespace eng::sdl {
+
+class QuadPainter {
+public:
+    explicit QuadPainter(SDL_Renderer* renderer);
+    void Draw(SDL_Texture* texture, const Quad& quad, SDL_Color color) const;
+
+private:
+    // The quad as a rotated copy; false when it is not a rectangle (a sheared quad).
+    bool DrawRotated(SDL_Texture* texture, const Quad& quad, SDL_Color color) const;
+
+    SDL_Renderer* renderer_;
+    bool software_ = false;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,146 @@
+#include "engine/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Components.h"
+#include "engine/core/World.h"
+#include "engine/sdl/ArtCache.h"
+#include "engine/sdl/ScreenMap.h"
+#include "engine/sdl/TextCache.h"
+
+namespace eng::sdl {
+
+namespace {
+
+// Below this many pixels per em text is not legible, so it is not drawn.
+constexpr float kSmallestText = 2.0f;
+
+// Light text gets a soft dark shadow, for reading on bright water; dark text needs none.
+bool WantsShadow(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.45f; }
+
+// A quad that is upright and drawn at its texture's size is moved onto whole
+// pixels, so linear filtering cannot soften it.
+void SnapToPixels(Quad& q, int width, int height) {
+    Vec2 lo, hi;
+    q.Bounds(lo, hi);
+    bool upright = std::fabs(q.corner[0].y - q.corner[1].y) < 1e-3f && std::fabs(q.corner[0].x - q.corner[3].x) < 1e-3f;
+    bool unscaled = std::fabs((hi.x - lo.x) - float(width)) < 0.75f && std::fabs((hi.y - lo.y) - float(height)) < 0.75f;
+    if (!upright || !unscaled) return;
+    // Each corner keeps its side, so a mirrored quad stays mirrored.
+    Vec2 mid = (lo + hi) * 0.5f;
+    float left = std::round(lo.x), top = std::round(lo.y);
+    for (Vec2& c : q.corner) {
+        c.x = c.x < mid.x ? left : left + float(width);
+        c.y = c.y < mid.y ? top : top + float(height);
+    }
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, ArtCache& art, TextCache& text)
+    : renderer_(renderer), art_(art), text_(text), quads_(renderer), particles_(renderer) {}
+
+void SceneRenderer::Draw(World& world, Vec2 viewSize) {
+    Camera* cam = world.mainCamera();
+    ScreenMap map = MakeScreenMap(cam, viewSize);
+    SDL_Color bg = ToSdlColor(cam != nullptr ? cam->background : Camera{}.background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    // Particles advance once per world frame, however often the frame is drawn.
+    bool advance = world.frameCount() != simulatedFrame_;
+    simulatedFrame_ = world.frameCount();
+    double now = world.time();
+
+    list_.Build(world);
+    for (const DrawItem& item : list_.items()) {
+        switch (item.kind) {
+            case DrawKind::Sprite:
+                DrawSprite(item, map, world.log());
+                break;
+            case DrawKind::Text:
+                DrawText(item, map, world.log());
+                break;
+            case DrawKind::Trail: {
+                auto& trail = static_cast<Trail&>(*item.component);
+                RecordTrail(trail, {item.matrix.tx, item.matrix.ty}, now, previousDraw_);
+                trails_.Draw(renderer_, trail, map, now, item.alpha);
+                break;
+            }
+            case DrawKind::Particles: {
+                auto& emitter = static_cast<Particles&>(*item.component);
+                Vec2 centre = emitter.followView ? map.centre : Vec2{item.matrix.tx, item.matrix.ty};
+                if (advance) particles_.Simulate(emitter, centre, world.dt());
+                particles_.Draw(emitter, map, art_, item.alpha, world.log());
+                break;
+            }
+        }
+    }
+    previousDraw_ = now;
+}
+
+void SceneRenderer::DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log) {
+    const auto& sprite = static_cast<const Sprite&>(*item.component);
+    if (sprite.picture.empty()) return;
+    SDL_Color color = ToSdlColor(sprite.color, item.alpha);
+    if (color.a == 0) return;
+    ArtCache::Picture* picture = art_.Find(sprite.picture, log);
+    if (picture == nullptr) return;
+
+    Affine toScreen = map.worldToScreen * item.matrix;
+    Vec2 half = ArtCache::WorldSize(*picture) * 0.5f;
+    Vec2 o = sprite.offset;
+    Quad quad = MapRect(toScreen, o.x - half.x, o.y - half.y, o.x + half.x, o.y + half.y);
+    Vec2 lo, hi;
+    quad.Bounds(lo, hi);
+    if (!map.Visible(lo, hi)) return;
+
+    SDL_Texture* texture = art_.Texture(*picture, AxisScale(toScreen), log);
+    if (texture == nullptr) return;
+    int width = 0, height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    SnapToPixels(quad, width, height);
+    quads_.Draw(texture, quad, color);
+}
+
+void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& log) {
+    const auto& label = static_cast<const TextLabel&>(*item.component);
+    if (label.text.empty() || label.fontSize <= 0.0f) return;
+    SDL_Color color = ToSdlColor(label.color, item.alpha);
+    if (color.a == 0) return;
+
+    Affine toScreen = map.worldToScreen * item.matrix;
+    float em = label.fontSize * 0.01f;  // world units in the object's frame
+    float emPixels = em * AxisScale(toScreen);
+    if (emPixels < kSmallestText) return;
+    int pixelSize = int(std::lround(std::min(emPixels, 512.0f)));
+    TextAlign align = ParseAlign(label.align);
+    TextCache::Image image = text_.Get(label.text, pixelSize, label.bold, align, log);
+    if (image.texture == nullptr) return;
+
+    // The block in the object's frame: one em is pixelSize texture pixels.
+    float w = float(image.width) * em / float(pixelSize);
+    float h = float(image.height) * em / float(pixelSize);
+    float x0 = align == TextAlign::Left ? 0.0f : align == TextAlign::Right ? -w : -0.5f * w;
+    Quad quad = MapRect(toScreen, x0, -0.5f * h, x0 + w, 0.5f * h);
+    Vec2 lo, hi;
+    quad.Bounds(lo, hi);
+    if (!map.Visible(lo, hi)) return;
+    SnapToPixels(quad, image.width, image.height);
+
+    if (WantsShadow(label.color)) {
+        // Three faint copies a little below and to the sides read as one soft shadow.
+        float drop = std::max(1.0f, 0.05f * float(pixelSize));
+        SDL_Color shade{0, 12, 16, Uint8(float(color.a) * 0.22f)};
+        for (float dx : {-0.5f * drop, 0.0f, 0.5f * drop}) {
+            Quad shadow = quad;
+            for (Vec2& c : shadow.corner) c = c + Vec2{dx, drop};
+            quads_.Draw(image.texture, shadow, shade);
+        }
+    }
+    quads_.Draw(image.texture, quad, color);
+}
+
+}  // namespace eng::sdl

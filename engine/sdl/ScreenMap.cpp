@@ -1,0 +1,43 @@
+#include "engine/sdl/ScreenMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Components.h"
+#include "engine/core/Object.h"
+
+namespace eng::sdl {
+
+ScreenMap MakeScreenMap(const Camera* cam, Vec2 viewSize) {
+    ScreenMap map;
+    float halfHeight = cam != nullptr && cam->orthographicSize > 0.0f ? cam->orthographicSize : 5.0f;
+    map.centre = cam != nullptr ? cam->object().position().xy() : Vec2{};
+    map.size = viewSize;
+    map.pixelsPerUnit = viewSize.y / (2.0f * halfHeight);
+    float k = map.pixelsPerUnit;
+    map.worldToScreen = {k, 0.0f, 0.0f, -k, viewSize.x * 0.5f - map.centre.x * k, viewSize.y * 0.5f + map.centre.y * k};
+    return map;
+}
+
+float AxisScale(const Affine& m) {
+    return std::max(std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d));
+}
+
+SDL_Color ToSdlColor(Color c, float alpha) {
+    auto byte = [](float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(Clamp01(c.a) * alpha)};
+}
+
+void Quad::Bounds(Vec2& lo, Vec2& hi) const {
+    lo = hi = corner[0];
+    for (const Vec2& p : corner) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+}
+
+Quad MapRect(const Affine& m, float x0, float y0, float x1, float y1) {
+    return {{m.Apply({x0, y1}), m.Apply({x1, y1}), m.Apply({x1, y0}), m.Apply({x0, y0})}};
+}
+
+}  // namespace eng::sdl

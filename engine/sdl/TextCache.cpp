@@ -1,0 +1,120 @@
+#include "engine/sdl/TextCache.h"
+
+#include <SDL_ttf.h>
+
+#include "engine/core/Log.h"
+#include "engine/sdl/FontFinder.h"
+
+namespace eng::sdl {
+
+TextAlign ParseAlign(std::string_view align) {
+    if (align == "left") return TextAlign::Left;
+    if (align == "right") return TextAlign::Right;
+    return TextAlign::Center;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {
+    ttfStarted_ = TTF_Init() == 0;
+}
+
+TextCache::~TextCache() {
+    ReleaseTextures();
+    for (TTF_Font* font : fonts_)
+        if (font != nullptr) TTF_CloseFont(font);
+    if (ttfStarted_) TTF_Quit();
+}
+
+void TextCache::ReleaseTextures() {
+    for (auto& [text, entries] : entries_)
+        for (Entry& e : entries) SDL_DestroyTexture(e.image.texture);
+    entries_.clear();
+    bytes_ = 0;
+}
+
+TTF_Font* TextCache::Font(bool bold, int pixelSize, Log& log) {
+    int slot = bold ? 1 : 0;
+    if (!fontTried_[slot]) {
+        fontTried_[slot] = true;
+        std::string file = FindFontFile(bold);
+        if (!ttfStarted_) {
+            log.Write(std::string("text not drawn: the font renderer did not start: ") + TTF_GetError());
+        } else if (file.empty()) {
+            log.Write("text not drawn: neither Quicksand nor DejaVu Sans is installed");
+        } else if ((fonts_[slot] = TTF_OpenFont(file.c_str(), pixelSize)) == nullptr) {
+            log.Write("text not drawn: could not open " + file + ": " + TTF_GetError());
+        } else {
+            // Light hinting keeps the rounded letter shapes while sitting on the pixel grid.
+            TTF_SetFontHinting(fonts_[slot], TTF_HINTING_LIGHT);
+        }
+    }
+    TTF_Font* font = fonts_[slot];
+    if (font != nullptr) TTF_SetFontSize(font, pixelSize);
+    return font;
+}
+
+TextCache::Image TextCache::Get(std::string_view text, int pixelSize, bool bold, TextAlign align, Log& log) {
+    if (text.empty() || pixelSize < 1) return {};
+    auto it = entries_.find(text);
+    if (it != entries_.end()) {
+        for (Entry& e : it->second)
+            if (e.pixelSize == pixelSize && e.bold == bold && e.align == align) {
+                e.lastUsed = frame_;
+                return e.image;
+            }
+    }
+    std::string key(text);
+    Image image = Render(key, pixelSize, bold, align, log);
+    if (image.texture == nullptr) return {};
+    size_t bytes = size_t(image.width) * size_t(image.height) * 4u;
+    EvictTo(budget_ > bytes ? budget_ - bytes : 0);
+    entries_[key].push_back({pixelSize, bold, align, image, bytes, frame_});
+    bytes_ += bytes;
+    return image;
+}
+
+TextCache::Image TextCache::Render(const std::string& text, int pixelSize, bool bold, TextAlign align, Log& log) {
+    TTF_Font* font = Font(bold, pixelSize, log);
+    if (font == nullptr) return {};
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (text.find('\n') == std::string::npos) {
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    } else {
+        TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                  : TTF_WRAPPED_ALIGN_CENTER);
+        // A wrap length of 0 breaks lines only at '\n'.
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+    }
+    if (surface == nullptr) return {};
+    Image image{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (image.texture == nullptr) return {};
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
+    return image;
+}
+
+void TextCache::EvictTo(size_t budget) {
+    while (bytes_ > budget) {
+        // Least recently drawn first; what this frame drew stays even over budget.
+        auto owner = entries_.end();
+        size_t index = 0;
+        uint64_t oldest = frame_;
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            for (size_t i = 0; i < it->second.size(); ++i)
+                if (it->second[i].lastUsed < oldest) {
+                    oldest = it->second[i].lastUsed;
+                    owner = it;
+                    index = i;
+                }
+        if (owner == entries_.end()) return;
+        Entry& e = owner->second[index];
+        SDL_DestroyTexture(e.image.texture);
+        bytes_ -= e.bytes;
+        owner->second.erase(owner->second.begin() + std::ptrdiff_t(index));
+        if (owner->second.empty()) entries_.erase(owner);
+    }
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,26 @@
+#include "game/GameTypes.h"
+
+#include "engine/core/Registry.h"
+#include "game/RegisterAll.h"
+
+namespace game {
+
+void RegisterGameTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    eng::RegisterBuiltinTypes();
+    eng::Registry::Instance().AddTags({
+        // run
+        "Player", "Orbit", "ManyRing", "FreeTadpole", "LimitTop", "LimitLeft", "LimitRight", "Coin", "Star",
+        "WaterPattern", "Flower", "Line", "ScoreBar", "RandomPos", "CancelRevive", "BuyRevive", "WatchAds",
+        "WatchAdsForStar", "Advertisement", "Leaderboard",
+        // pond
+        "CharacterMenu", "CharacterMenuBack", "MenuDown", "MenuUp", "CreditDown", "CreditUp", "Store", "CloseStore",
+        "ChoosePlace", "CloseNumPad", "Character", "Tadpole", "FeedButton", "FeedSpace", "BuyTurtle", "Buy", "NoBuy",
+        "Basic", "Premium", "TouchHitBox", "TurtleUp", "TurtleDown", "Next", "PageOne", "PageTwo",
+    });
+    RegisterAll();
+}
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#include "game/run/DailyMission.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Store.h"
+#include "engine/core/World.h"
+#include "game/progress/Keys.h"
+#include "game/progress/TimeStamp.h"
+#include "game/run/ManagerGame.h"
+
+namespace game {
+
+namespace {
+// "1h 23m 20s", "59m 59s", "1h 00s", "59s": hours only when there are any, minutes
+// only when at least one is left after the hours, seconds always.
+std::string CountdownText(float secLeft) {
+    // A countdown that ran out between two frames reads 00s, never negative seconds.
+    if (secLeft < 0.0f) secLeft = 0.0f;
+    std::string text;
+    char part[24];
+    if (secLeft >= 3600.0f) {
+        int hours = int(secLeft / 3600.0f);
+        std::snprintf(part, sizeof part, "%dh ", hours);
+        text += part;
+        secLeft -= float(hours) * 3600.0f;
+    }
+    if (secLeft >= 60.0f) {
+        std::snprintf(part, sizeof part, "%02dm ", int(secLeft / 60.0f));
+        text += part;
+    }
+    std::snprintf(part, sizeof part, "%02ds", int(secLeft) % 60);
+    return text + part;
+}
+}  // namespace
+
+void DailyMission::Setup() {
+    eng::Store& saved = store();
+    uint64_t now = world().clock().Now();
+    if (!saved.Has(keys::StartTimeForMission)) saved.SetText(keys::StartTimeForMission, FormatTicks(now));
+
+    // Only this behaviour writes the key, always as digits, so anything else is a
+    // damaged save. Such a text is unreadable: the clock restarts from now (no
+    // daily hunt this run, the next one 24 h away) and the key is rewritten, so
+    // the log line comes once rather than at every run.
+    std::string stamp = saved.GetText(keys::StartTimeForMission);
+    if (!ParseTicks(stamp, storeTime)) {
+        Log("StartTimeForMission \"" + stamp + "\" is not a time stamp; the daily hunt counts from now");
+        storeTime = now;
+        saved.SetText(keys::StartTimeForMission, FormatTicks(now));
+    }
+
+    // A stored time after now (the clock was set back) wraps to a huge difference
+    // and so counts as more than a day.
+    MeasureSinceStoreTime();
+    if (totalSec >= missionInterval) {
+        if (man) {
+            man->spotted = true;
+            man->dailyMission = true;
+        }
+        if (spottedText) spottedText->text = "Daily Hunt";
+        // The next daily hunt is 24 h from now, not from when this one fell due.
+        saved.SetText(keys::StartTimeForMission, FormatTicks(now));
+    }
+    // Out of the way until the end window; GameOver shows it again.
+    object().SetActive(false);
+}
+
+void DailyMission::Step() {
+    // Once the interval is reached the label keeps its last text; in a daily-hunt
+    // run that is the scene's own text.
+    if (totalSec >= missionInterval) return;
+    MeasureSinceStoreTime();
+    secLeft = missionInterval - totalSec;
+    if (timerText) timerText->text = CountdownText(secLeft);
+}
+
+void DailyMission::MeasureSinceStoreTime() {
+    diff = world().clock().Now() - storeTime;
+    totalSec = float(diff / eng::Clock::kTicksPerSecond);
+}
+
+void RegisterDailyMission() {
+    // Before the run controller (order 0), whose set-up reads spotted and dailyMission.
+    eng::Registry::Define<DailyMission>("DailyMission")
+        .Order(-10)
+        .Field("timerText", &DailyMission::timerText)
+        .Field("spottedText", &DailyMission::spottedText)
+        .Field("man", &DailyMission::man);
+}
+
+}  // namespace game

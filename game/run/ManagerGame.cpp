@@ -1,0 +1,259 @@
+#include "game/run/ManagerGame.h"
+
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Store.h"
+#include "engine/core/World.h"
+#include "game/catalogue/TadpoleInfo.h"
+#include "game/progress/Keys.h"
+#include "game/progress/Progress.h"
+#include "game/run/actors/AttachRocket.h"
+#include "game/shell/Preloader.h"
+
+namespace game {
+
+using eng::Vec2;
+using eng::Vec3;
+
+bool ManagerGame::die = false;
+
+ManagerGame::ManagerGame() = default;
+
+namespace {
+void Show(const eng::ObjectLink& o, bool on) {
+    if (o) o->SetActive(on);
+}
+template <class C>
+void ShowObjectOf(const eng::Link<C>& c, bool on) {
+    if (c) c->object().SetActive(on);
+}
+template <class C>
+bool Shown(const eng::Link<C>& c) {
+    return c && c->object().activeSelf();
+}
+}  // namespace
+
+// ------------------------------------------------------------------ set-up
+
+void ManagerGame::Setup() {
+    eng::Store& saved = store();
+
+    // 1. The tadpole's swim animation.
+    if (tadAnim) tadAnim->speed = 1.7f;
+
+    // 2. The area's look.
+    int32_t place = saved.GetInt(keys::PlaceIndex);
+    if (place == 1) {
+        if (flowerHolder) flowerHolder->picture = lily;
+        if (secFlowerHolder) secFlowerHolder->picture = lily;
+        placeNum = 1;
+    } else if (place == 2) {
+        ShowObjectOf(bg1Holder, false);
+        ShowObjectOf(bg2Holder, true);
+        Show(particle1, false);
+        Show(particle2, true);
+        for (auto& pad : lilyPadImgs)
+            if (pad) pad->color = lilyPadColor2;
+        StartRoutine(ChangePlace());
+        placeNum = 2;
+    }
+
+    // 3. The services object carries the video results to this run.
+    if (eng::Object* ad = world().FindWithTag("Advertisement"))
+        if (auto* preloader = ad->Get<Preloader>()) preloader->man = this;
+
+    // 4.
+    StartRoutine(RainStarter());
+
+    // 5. Run starts, counted up to 4.
+    if (saved.GetInt(keys::FirstPlay) <= 3) AddToKey(saved, keys::FirstPlay, 1);
+
+    // 6.
+    if (starText) starText->text = StarText();
+
+    // 7. Star plan.
+    if (saved.GetInt(keys::PurpleStar) <= 4 && !dailyMission) {
+        thisRoundGotStar = true;
+        int32_t count = saved.GetInt(keys::TadpoleCount);
+        if (count >= 16)
+            starPos = 3 * random().Range(4, 16);
+        else if (count >= 9)
+            starPos = 3 * random().Range(3, 12);
+        else if (count >= 4)
+            starPos = 2 * random().Range(5, 15);
+        else
+            starPos = 2 * random().Range(3, 7);
+    }
+
+    // 8. The player's look.
+    if (saved.Has(keys::Index)) {
+        int32_t kind = saved.GetInt(keys::Index);
+        if (tadInfo && (kind < 0 || kind >= tadInfo->size()))
+            Log("saved Index " + std::to_string(kind) + " is not a kind; showing kind 1");
+        if (mainTadImg && tadInfo) mainTadImg->picture = tadInfo->Sprite(kind);
+        if (mainTadTrail && tadInfo) mainTadTrail->endColor = tadInfo->Color(kind);
+        if (tadInfo) mainTadTrailColor = tadInfo->Color(kind);
+    } else {
+        if (mainTadImg && tadInfo) mainTadImg->picture = tadInfo->Sprite(1);
+        if (mainTadTrail) mainTadTrailColor = mainTadTrail->endColor;
+    }
+
+    // 9.
+    die = false;
+
+    // 10. Plain spawns before the first special kind.
+    if (placeNum == 2)
+        challengeCoolDown = random().Range(3, 4);
+    else if (placeNum == 1)
+        challengeCoolDown = random().Range(7, 9);
+
+    // 11. Two planets above the scene's first ones.
+    ClonePlanet();
+    ClonePlanet();
+
+    // 12.
+    score = -1;
+
+    // 13. Landings a hunt needs.
+    if (saved.Has(keys::Distance)) {
+        distance = saved.GetInt(keys::Distance);
+    } else {
+        distance = 5;
+        saved.SetInt(keys::Distance, 5);
+    }
+
+    // 14. Five stars start a hunt (never in the daily hunt).
+    if (!dailyMission && saved.GetInt(keys::PurpleStar) >= 5) {
+        spotted = true;
+        Show(spottedStar, true);
+        saved.SetInt(keys::PurpleStar, 0);
+        if (saved.GetInt(keys::Mission) == 6) saved.SetInt(keys::Mission, 7);
+    }
+
+    // 15. A hunt left unfinished in the previous run.
+    if (saved.GetInt(keys::SpottedTad) == 100) {
+        saved.SetInt(keys::SpottedTad, 0);
+        spotted = true;
+    }
+
+    // 16. The tutorial's hunt.
+    if (saved.GetInt(keys::Mission) == 2) spotted = true;
+
+    // 17.
+    window = endGameScene;
+
+    // 18. The hunt window slides down into view; no tap launches until it is closed.
+    if (spotted) {
+        Vec3 view = object().position();
+        window = spottedScene;
+        if (spottedScene) {
+            spottedScene->SetActive(true);
+            spottedScene->SetPosition(Vec3{view.x, view.y + 19.0f, spottedScene->position().z});
+        }
+        windowPos = {view.x, view.y - 1.5f};
+        disableClick = true;
+        goDown = 1;
+
+        GenerateSpottedIndex();
+        // A kind already living in the pond is redrawn, at most twice.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int32_t kind : Preloader::activeIndexes) {
+                if (kind == spottedIndex) {
+                    GenerateSpottedIndex();
+                    break;
+                }
+            }
+        }
+        spottedBoxOpen = true;
+        Show(meter, true);
+        ShowObjectOf(meterText, true);
+        if (meterText) meterText->text = std::to_string(distance);
+    }
+
+    // 19, 20. The tutorial's goal line.
+    int32_t mission = saved.GetInt(keys::Mission);
+    if (mission == 2 && goalText) {
+        goalText->object().SetActive(true);
+        StartRoutine(DisableGoal());
+        goalText->text = "- Catch a tadpole -";
+    }
+    if (mission == 6 && goalText) {
+        goalText->object().SetActive(true);
+        StartRoutine(DisableGoal());
+        goalText->text = "- Collect 5 purple stars -";
+        goalText->fontSize = 45.0f;
+    }
+}
+
+void ManagerGame::GenerateSpottedIndex() {
+    eng::Store& saved = store();
+    int32_t chain = saved.GetInt(keys::CollectedJapanTadpole);
+    if (chain == 100) {
+        int size = tadInfo ? tadInfo->size() : 40;
+        if (placeNum == 1)
+            spottedIndex = random().Range(6, 19);
+        else if (placeNum == 2)
+            spottedIndex = random().Range(15, size - 1);
+        if (spottedIndex == 0 || spottedIndex == 10 || spottedIndex == 20 || spottedIndex == 30 || spottedIndex == 40 ||
+            spottedIndex == 50 || spottedIndex == 60) {
+            spottedIndex += random().Range(1, 8);
+            if (spottedIndex >= size) spottedIndex = size - 1;
+        }
+        return;
+    }
+    static const char* const kScripted[] = {keys::FirstJapanIndex, keys::SecJapanIndex, keys::ThirdJapanIndex,
+                                            keys::FourthJapanIndex};
+    if (chain >= 1 && chain <= 4) spottedIndex = saved.GetInt(kScripted[chain - 1]);
+}
+
+std::string ManagerGame::StarText() const {
+    int32_t held = world().store().GetInt(keys::PurpleStar);
+    return held > 5 ? "5 | 5" : std::to_string(held) + " | 5";
+}
+
+float ManagerGame::BaseSpeed() const {
+    if (score <= 9) return 120.0f;
+    if (score <= 19) return 125.0f;
+    return float(score) + 100.0f;
+}
+
+void ManagerGame::SetSpeed() { mainSpeed = BaseSpeed(); }
+
+// ------------------------------------------------------------------ timed routines of set-up
+
+eng::Routine ManagerGame::ChangePlace() {
+    co_await eng::Wait(6.0 * random().Range(1, 6));
+    if (bg1Holder) bg1Holder->color = {1, 1, 1, 0};
+    ShowObjectOf(bg1Holder, true);
+    ShowObjectOf(bg2Holder, true);
+    changePlace = true;
+}
+
+eng::Routine ManagerGame::RainStarter() {
+    co_await eng::Wait(3.0 * random().Range(12, 15));
+    Show(rainParent, true);
+}
+
+eng::Routine ManagerGame::DisableGoal() {
+    co_await eng::Wait(5.0);
+    ShowObjectOf(goalText, false);
+}
+
+void ManagerGame::FadeToDayLook() {
+    if (!changePlace || !bg1Holder) return;
+    if (bg1Holder->color.a < 0.95f) {
+        bg1Holder->color = eng::Approach(bg1Holder->color, eng::Color{1, 1, 1, 1}, 0.3f, dt());
+        for (auto& pad : lilyPadImgs)
+            if (pad) pad->color = eng::Approach(pad->color, lilyPadColor1, 0.3f, dt());
+    } else {
+        bg1Holder->color = {1, 1, 1, 1};
+        for (auto& pad : lilyPadImgs)
+            if (pad) pad->color = lilyPadColor1;
+        ShowObjectOf(bg2Holder, false);
+        changePlace = false;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#include "game/run/actors/ExpandUntilTouch.h"
+
+#include "engine/core/Components.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+
+namespace game {
+
+void ExpandUntilTouch::OnTrigger(eng::Collider& other) {
+    if (other.object().tag != "Orbit") return;
+    extend = false;
+    length = 0.0f;
+}
+
+void RegisterExpandUntilTouch() {
+    eng::Registry::Define<ExpandUntilTouch>("ExpandUntilTouch")
+        .Field("extend", &ExpandUntilTouch::extend)
+        .Field("length", &ExpandUntilTouch::length);
+}
+
+}  // namespace game

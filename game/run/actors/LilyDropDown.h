@@ -1,0 +1,11 @@
+#pragma once
+// Marks objects in the planet templates. It has no fields and does nothing.
+#include "engine/core/Behaviour.h"
+
+namespace game {
+
+class LilyDropDown : public eng::Behaviour {};
+
+void RegisterLilyDropDown();
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#include "game/run/actors/ScoreBarDown.h"
+
+#include "engine/core/Components.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+
+namespace game {
+
+void ScoreBarDown::OnTrigger(eng::Collider& other) {
+    if (other.object().tag == "ScoreBar") other.object().SetActive(false);
+}
+
+void RegisterScoreBarDown() { eng::Registry::Define<ScoreBarDown>("ScoreBarDown"); }
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages Mirefen needs are installed. Sourced by the
+# play and test scripts: `ensure_packages play` or `ensure_packages test`.
+# As root it installs what is missing with apt-get; otherwise it prints the
+# exact command to run and stops.
+
+PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev librsvg2-dev libsqlite3-dev
+               nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-quicksand fonts-dejavu-core)
+TEST_PACKAGES=("${PLAY_PACKAGES[@]}" xvfb xauth sqlite3)
+
+ensure_packages() {
+    local -a wanted missing=()
+    if [ "$1" = test ]; then wanted=("${TEST_PACKAGES[@]}"); else wanted=("${PLAY_PACKAGES[@]}"); fi
+    local p
+    for p in "${wanted[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing missing packages: ${missing[*]}"
+        apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null || {
+            echo "error: could not install ${missing[*]}" >&2
+            exit 1
+        }
+    else
+        echo "Mirefen needs these Debian packages, which are not installed: ${missing[*]}" >&2
+        echo "Install them with:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+}
+
+# Configures (once) and builds one build folder. $1 folder, rest: cmake options.
+build_tree() {
+    local dir="$1"
+    shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
+    fi
+    cmake --build "$dir" || exit 1
+}

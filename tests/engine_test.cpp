@@ -1,0 +1,277 @@
+// The engine's contract, told as small stories: frame order, set-up, routines,
+// contacts, the point test, scenes and the frame clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Components.h"
+#include "engine/core/Registry.h"
+#include "tests/support/TestWorld.h"
+
+using eng::Vec2;
+using eng::Vec3;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes what happens to it into the journal.
+class Probe : public eng::Behaviour {
+public:
+    std::string label;
+    void Setup() override { journal.push_back(label + ".setup"); }
+    void Step() override { journal.push_back(label + ".step"); }
+    void OnTrigger(eng::Collider& other) override { journal.push_back(label + ".enter:" + other.object().name); }
+    void OnTap() override { journal.push_back(label + ".tap"); }
+};
+
+class EarlyProbe : public Probe {};
+
+// Runs a routine that journals each resumption.
+class Waiter : public eng::Behaviour {
+public:
+    eng::Routine Twice(double first, double second) {
+        journal.push_back("start@" + std::to_string(world().frameCount()));
+        co_await eng::Wait(first);
+        journal.push_back("first@" + std::to_string(world().frameCount()));
+        co_await eng::Wait(second);
+        journal.push_back("second@" + std::to_string(world().frameCount()));
+    }
+};
+
+void RegisterProbes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    eng::Registry::Define<Probe>("Probe").Field("label", &Probe::label);
+    eng::Registry::Define<EarlyProbe>("EarlyProbe").Order(-5).Field("label", &EarlyProbe::label);
+    eng::Registry::Define<Waiter>("Waiter");
+}
+
+class Engine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterProbes();
+        journal.clear();
+    }
+    template <class T>
+    T& Add(const std::string& name, eng::Object* parent = nullptr) {
+        auto& o = tw.world.CreateObject(name, parent);
+        auto& p = o.Add<T>();
+        if constexpr (std::is_base_of_v<Probe, T>) p.label = name;
+        return p;
+    }
+    TestWorld tw;
+};
+
+TEST_F(Engine, FrameOrderIsSetUpThenStepsByOrderValueThenSceneOrder) {
+    Add<Probe>("a");
+    Add<EarlyProbe>("b");
+    tw.Run(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.setup", "a.setup", "b.step", "a.step", "b.step", "a.step"}));
+}
+
+TEST_F(Engine, SetUpRunsOnceEvenAfterReactivation) {
+    auto& p = Add<Probe>("a");
+    tw.Run(1);
+    p.object().SetActive(false);
+    tw.Run(1);
+    p.object().SetActive(true);
+    tw.Run(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.setup", "a.step", "a.step"}));
+}
+
+TEST_F(Engine, DisabledAndInactiveBehavioursNeitherSetUpNorStep) {
+    auto& p = Add<Probe>("a");
+    p.enabled = false;
+    auto& parent = tw.world.CreateObject("parent");
+    Add<Probe>("child", &parent);
+    parent.SetActive(false);
+    tw.Run(2);
+    EXPECT_TRUE(journal.empty());
+    p.enabled = true;
+    tw.Run(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.setup", "a.step"}));
+}
+
+TEST_F(Engine, ObjectActivatedDuringAStepIsSetUpBeforeItsFirstStep) {
+    auto& later = Add<Probe>("later");
+    later.object().SetActive(false);
+    struct Activator : eng::Behaviour {
+        eng::Object* target = nullptr;
+        void Step() override { target->SetActive(true); }
+    };
+    static bool registered = false;
+    if (!registered) eng::Registry::Define<Activator>("Activator"), registered = true;
+    auto& a = tw.world.CreateObject("activator").Add<Activator>();
+    a.target = &later.object();
+    tw.Run(1);
+    EXPECT_TRUE(journal.empty());  // activated after the set-up pass: no step without set-up
+    tw.Run(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"later.setup", "later.step"}));
+}
+
+TEST_F(Engine, RoutineRunsFirstPartAtOnceAndResumesWhenTheWaitIsOver) {
+    auto& w = Add<Waiter>("w");
+    tw.Run(1);
+    w.StartRoutine(w.Twice(0.1, 0.5));
+    EXPECT_EQ(journal.back(), "start@1");
+    tw.Run(40);
+    // 0.1 s at 1/60 s is 6 frames; 0.5 s more is 30 frames.
+    EXPECT_EQ(journal, (std::vector<std::string>{"start@1", "first@7", "second@37"}));
+}
+
+TEST_F(Engine, RoutineStopRules) {
+    struct Case {
+        const char* name;
+        void (*act)(Waiter&);
+        bool resumes;
+    };
+    const Case cases[] = {
+        {"disabling the host keeps it", [](Waiter& w) { w.enabled = false; }, true},
+        {"deactivating the host's object stops it", [](Waiter& w) { w.object().SetActive(false); }, false},
+        {"deactivating a parent stops it", [](Waiter& w) { w.object().parent()->SetActive(false); }, false},
+        {"an explicit stop", [](Waiter& w) { w.StopAllRoutines(); }, false},
+        {"removing the object", [](Waiter& w) { w.world().Remove(w.object()); }, false},
+    };
+    for (const Case& c : cases) {
+        TestWorld local;
+        journal.clear();
+        auto& parent = local.world.CreateObject("p");
+        auto& w = local.world.CreateObject("w", &parent).Add<Waiter>();
+        w.StartRoutine(w.Twice(0.05, 0.05));
+        c.act(w);
+        // Reactivating does not bring a stopped routine back.
+        parent.SetActive(true);
+        w.object().SetActive(true);
+        local.Run(10);
+        bool resumed = std::find_if(journal.begin(), journal.end(),
+                                    [](const std::string& s) { return s.rfind("first@", 0) == 0; }) != journal.end();
+        EXPECT_EQ(resumed, c.resumes) << c.name;
+    }
+}
+
+TEST_F(Engine, TriggerEntersOnceAndAgainWhenSwitchedOnInside) {
+    auto& a = Add<Probe>("a");
+    auto& ca = a.object().Add<eng::Collider>();
+    ca.radius = 1.0f;
+    auto& b = Add<Probe>("b");
+    auto& cb = b.object().Add<eng::Collider>();
+    cb.radius = 1.0f;
+    b.object().SetLocalPosition(Vec3{5, 0, 0});
+    tw.Run(1);
+    journal.clear();
+
+    b.object().SetLocalPosition(Vec3{1, 0, 0});
+    tw.Run(3);
+    auto enters = [] {
+        return std::count_if(journal.begin(), journal.end(),
+                             [](const std::string& s) { return s.find(".enter:") != std::string::npos; });
+    };
+    EXPECT_EQ(enters(), 2);  // one enter, delivered to both objects
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "a.enter:b"), journal.end());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "b.enter:a"), journal.end());
+
+    journal.clear();
+    cb.enabled = false;
+    tw.Run(1);
+    cb.enabled = true;  // switched on while inside: enters again
+    tw.Run(1);
+    EXPECT_EQ(enters(), 2);
+}
+
+TEST_F(Engine, BoxAndRotatedBoxContacts) {
+    auto& a = Add<Probe>("a");
+    auto& box = a.object().Add<eng::Collider>();
+    box.box = true;
+    box.size = {4.0f, 0.2f};
+    auto& b = Add<Probe>("b");
+    b.object().Add<eng::Collider>().radius = 0.1f;
+    b.object().SetLocalPosition(Vec3{0, 1.5f, 0});
+    tw.Run(1);
+    EXPECT_TRUE(journal.empty() || std::find(journal.begin(), journal.end(), "a.enter:b") == journal.end());
+    a.object().SetLocalRotation(90.0f);  // the long side now stands up through b
+    tw.Run(1);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "a.enter:b"), journal.end());
+}
+
+TEST_F(Engine, PointTestPicksTheFrontMostAndTapsReachOnlyIt) {
+    auto& back = Add<Probe>("back");
+    back.object().Add<eng::Collider>().radius = 2.0f;
+    back.object().layer = 1;
+    back.object().layerSet = true;
+    auto& front = Add<Probe>("front");
+    front.object().Add<eng::Collider>().radius = 1.0f;
+    front.object().layer = 5;
+    front.object().layerSet = true;
+    auto& cam = tw.world.CreateObject("cam").Add<eng::Camera>();
+    (void)cam;
+    tw.Run(1);
+    journal.clear();
+    tw.TapAt({0.5f, 0.0f});
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "front.tap"), journal.end());
+    EXPECT_EQ(std::find(journal.begin(), journal.end(), "back.tap"), journal.end());
+    EXPECT_EQ(&tw.world.PointTest({1.5f, 0.0f})->object(), &back.object());
+}
+
+TEST_F(Engine, LinksReadEmptyOnceTheTargetIsRemoved) {
+    auto& o = tw.world.CreateObject("o");
+    auto& sprite = o.Add<eng::Sprite>();
+    eng::ObjectLink objLink(&o);
+    eng::Link<eng::Sprite> compLink(&sprite);
+    tw.world.Remove(o);
+    EXPECT_TRUE(objLink);  // removal waits for the end of the frame
+    tw.Run(1);
+    EXPECT_FALSE(objLink);
+    EXPECT_FALSE(compLink);
+}
+
+TEST_F(Engine, ReparentingKeepsTheWorldTransform) {
+    auto& parent = tw.world.CreateObject("parent");
+    parent.SetLocalPosition(Vec3{2, 3, 0});
+    parent.SetLocalRotation(90.0f);
+    parent.SetLocalScale(Vec3{2, 2, 1});
+    auto& child = tw.world.CreateObject("child");
+    child.SetLocalPosition(Vec3{1, 1, 0});
+    child.SetParent(&parent);
+    EXPECT_NEAR(child.position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(child.position().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(child.localScale().x, 0.5f, 1e-5f);
+    EXPECT_NEAR(child.rotation(), 0.0f, 1e-4f);
+    child.SetUp({1.0f, 0.0f});  // point right: a quarter turn clockwise
+    EXPECT_NEAR(child.rotation(), 270.0f, 1e-3f);
+}
+
+TEST_F(Engine, MeasuredFrameTimeIsClampedAndHeadlessIsFixed) {
+    tw.world.fixedStep = false;
+    tw.world.Frame(eng::InputState{}, 2.5);
+    EXPECT_FLOAT_EQ(tw.world.dt(), 0.1f);
+    tw.world.Frame(eng::InputState{}, 0.02);
+    EXPECT_FLOAT_EQ(tw.world.dt(), 0.02f);
+    tw.world.fixedStep = true;
+    tw.world.Frame(eng::InputState{}, 0.5);
+    EXPECT_FLOAT_EQ(tw.world.dt(), float(1.0 / 60.0));
+}
+
+TEST_F(Engine, RandomRangesIncludeBothEnds) {
+    eng::Random r(7);
+    bool sawLo = false, sawHi = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = r.Range(3, 5);
+        ASSERT_GE(v, 3);
+        ASSERT_LE(v, 5);
+        sawLo |= v == 3;
+        sawHi |= v == 5;
+    }
+    EXPECT_TRUE(sawLo && sawHi);
+    for (int i = 0; i < 1000; ++i) {
+        float f = r.Range(0.1f, 1.0f);
+        ASSERT_GE(f, 0.1f);
+        ASSERT_LE(f, 1.0f);
+    }
+}
+
+}  // namespace
