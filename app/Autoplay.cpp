@@ -10,6 +10,7 @@
 #include "game/run/CaughtTadpole.h"
 #include "game/run/ManagerGame.h"
 #include "game/run/SpottedTadpole.h"
+#include "game/run/actors/AttachRocket.h"
 #include "game/shell/Retry.h"
 
 namespace {
@@ -114,8 +115,18 @@ void Autoplay::Drive(eng::World& world, eng::InputState& input) {
         TapEmpty(world, input);
         return;
     }
-    const Object* next = m->thirdTopPlanet.get();
-    if (next == nullptr || next->child(0) == nullptr) return;
-    const Object& orbit = *next->child(0);
-    if (PointsAt(m->rocket->position().xy(), m->rocket->up(), orbit)) TapEmpty(world, input);
+    // The next planet's orbit object, below its mover on a moving planet.
+    const Object* orbit = FindBelow<game::AttachRocket>(m->thirdTopPlanet.get());
+    if (orbit == nullptr || !orbit->activeInHierarchy()) return;
+    // A player who has circled a long time without a clear shot takes a chance.
+    // A launch leaves along the orbit's radius through the tadpole.
+    Vec2 from = m->rocket->position().xy();
+    Vec2 out = m->rocketPivot ? from - m->rocketPivot->position().xy() : m->rocket->up();
+    float len = out.Length();
+    if (len <= 0.0f) return;
+    out = out * (1.0f / len);
+    if (PointsAt(from, out, *orbit) || ++circling_ > 600) {
+        circling_ = 0;
+        TapEmpty(world, input);
+    }
 }

@@ -21,4 +21,5 @@ private:
     void TapEmpty(eng::World& world, eng::InputState& input);
     int cooldown_ = 0;  // frames to wait before the next tap
     int patience_ = 0;  // frames a window has been waiting for a tap
+    int circling_ = 0;  // frames circling without a clear shot
 };

@@ -691,39 +691,47 @@ TEST_F(ActorsTest, InvincibleCyclesRedBlueGreenYellowAndRestartsOnANewRevive) {
 }
 
 TEST_F(ActorsTest, StarFliesToItsSlotAndVanishesOnlyWithinPointOneOnBothAxes) {
-    Object& slot = Make("Slot", {0.05f, 3.0f});
-    slot.SetActive(false);
-    struct Case {
-        int32_t index;
-        bool flies;
-    };
-    std::vector<std::pair<game::StarCollected*, Case>> stars;
-    for (Case c : {Case{0, true}, Case{1, false}, Case{-1, false}}) {
+    // Each slot is already within reach on one axis only.
+    for (Vec2 slotAt : {Vec2{0.05f, 3.0f}, Vec2{3.0f, 0.05f}}) {
+        Object& slot = Make("Slot", slotAt);
+        slot.SetActive(false);
         auto& star = Make("Star", {0.0f, 0.0f}).Add<game::StarCollected>();
         star.stars = {&slot};
-        star.currentIndex = c.index;
         star.collected = true;
-        stars.emplace_back(&star, c);
+        auto inReach = [&] {
+            Vec2 at = star.object().position().xy();
+            return std::abs(at.x - slotAt.x) < 0.1f && std::abs(at.y - slotAt.y) < 0.1f;
+        };
+        int frames = 0;
+        while (star.object().activeSelf() && frames < 1000) {
+            EXPECT_FALSE(inReach()) << "in reach but still flying";
+            EXPECT_FALSE(slot.activeSelf());
+            Frame();
+            ++frames;
+        }
+        ASSERT_FALSE(star.object().activeSelf());
+        EXPECT_TRUE(inReach());
+        EXPECT_TRUE(slot.activeSelf());
     }
-    game::StarCollected& flier = *stars[0].first;
-    int frames = 0;
-    while (flier.object().activeSelf() && frames < 1000) {
-        Vec2 at = flier.object().position().xy();
-        EXPECT_FALSE(std::abs(at.x - 0.05f) < 0.1f && std::abs(at.y - 3.0f) < 0.1f) << "in reach but still flying";
-        EXPECT_FALSE(slot.activeSelf());
-        Frame();
-        ++frames;
+}
+
+TEST_F(ActorsTest, StarWithASlotIndexOutsideTheBarStaysWhereItIs) {
+    Object& slot = Make("Slot", {1.0f, 3.0f});
+    slot.SetActive(false);
+    std::vector<game::StarCollected*> stars;
+    for (int32_t index : {1, 5, -1}) {
+        auto& star = Make("Star", {0.0f, 0.0f}).Add<game::StarCollected>();
+        star.stars = {&slot};
+        star.currentIndex = index;
+        star.collected = true;
+        stars.push_back(&star);
     }
-    ASSERT_FALSE(flier.object().activeSelf());
-    Vec2 end = flier.object().position().xy();
-    EXPECT_LT(std::abs(end.x - 0.05f), 0.1f);
-    EXPECT_LT(std::abs(end.y - 3.0f), 0.1f);
-    EXPECT_TRUE(slot.activeSelf());
-    for (auto& [star, c] : stars) {
-        if (c.flies) continue;
-        EXPECT_TRUE(star->object().activeSelf()) << c.index;
-        EXPECT_EQ(star->object().position().xy(), (Vec2{0.0f, 0.0f})) << c.index;
+    Frames(200);
+    for (auto* star : stars) {
+        EXPECT_TRUE(star->object().activeSelf()) << star->currentIndex;
+        EXPECT_EQ(star->object().position().xy(), (Vec2{0.0f, 0.0f})) << star->currentIndex;
     }
+    EXPECT_FALSE(slot.activeSelf());
 }
 
 TEST_F(ActorsTest, WaterPatternFollowsOnlyWhileTheViewIsMoreThanFiveAbove) {

@@ -51,9 +51,9 @@ public:
 // Plays a procedural animation on its object's picture; speed 1 is the authored pace.
 class Animator : public Component {
 public:
-    std::string clip = "swim";     // "swim", "bob", "pulse", "spin" or "sparkle"
+    std::string clip = "swim";     // "swim", "bob", "pulse", "spin", "ripple" or "sparkle"
     float speed = 1.0f;            // playback speed multiplier
-    double phase = 0.0;            // seconds of animation played, advanced every frame
+    double phase = 0.0;            // seconds played since the object was last shown, advanced every frame
 };
 
 // A simple emitter of fading dots or pictures.

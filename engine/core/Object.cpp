@@ -29,6 +29,7 @@ void Object::SetActive(bool active) {
     active_ = active;
     world_->HierarchyChanged();
     if (wasActive && !active) world_->ObjectDeactivated(*this);
+    if (!wasActive && activeInHierarchy()) world_->ObjectActivated(*this);
 }
 
 void Object::SetParent(Object* newParent, bool keepWorld) {

@@ -107,6 +107,16 @@ void World::ComponentAdded(Component& c) {
 
 void World::ObjectDeactivated(Object& o) { scheduler_.StopBelow(o); }
 
+void World::ObjectActivated(Object& o) {
+    // Animations play from the moment their object is shown.
+    for (Animator* anim : animators_)
+        for (const Object* p = &anim->object(); p != nullptr; p = p->parent())
+            if (p == &o) {
+                anim->phase = 0.0;
+                break;
+            }
+}
+
 void World::KeepAcrossLoads(Object& object) {
     Object* top = &object;
     while (top->parent() != nullptr) top = top->parent();
@@ -116,8 +126,10 @@ void World::KeepAcrossLoads(Object& object) {
 // ------------------------------------------------------------------ scenes
 
 void World::ClearScene() {
+    std::vector<std::shared_ptr<Object>> doomed;
     for (auto& o : objects_)
-        if (o->parent() == nullptr && !o->survivesLoad_) DestroyNow(*o);
+        if (o->parent() == nullptr && !o->survivesLoad_) doomed.push_back(o);
+    for (auto& o : doomed) DestroyNow(*o);
     pendingRemoval_.clear();
 }
 

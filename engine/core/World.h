@@ -124,6 +124,7 @@ public:
     uint64_t NextSequence() { return ++sequence_; }
     void ComponentAdded(Component& c);
     void ObjectDeactivated(Object& o);
+    void ObjectActivated(Object& o);
 
 private:
     void RunSetups();

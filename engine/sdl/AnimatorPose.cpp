@@ -1,5 +1,6 @@
 #include "engine/sdl/AnimatorPose.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -27,6 +28,11 @@ Pose ClipPose(std::string_view clip, double t) {
         p.scale = 1.0f + 0.05f * Wave(t, 1.0);
     } else if (clip == "spin") {
         p.rotation = float(std::fmod(-40.0 * t, 360.0));
+    } else if (clip == "ripple") {
+        // A ring that spreads and fades over one second from when it was shown.
+        float k = float(std::min(t, 1.0));
+        p.scale = 0.6f + 0.9f * k;
+        p.alpha = 1.0f - k;
     } else if (clip == "sparkle") {
         // Two unrelated rates, so the shimmer never looks like a metronome.
         float s = 0.5f * Wave(t, 1.3) + 0.5f * Wave(t, 3.1, 1.0);

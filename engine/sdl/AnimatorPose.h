@@ -16,7 +16,7 @@ struct Pose {
     float alpha = 1.0f;     // factor on the subtree's opacity; 1
 };
 
-// The pose of a clip ("swim", "bob", "pulse", "spin", "sparkle") after `phase`
+// The pose of a clip ("swim", "bob", "pulse", "spin", "ripple", "sparkle") after `phase`
 // seconds; an unknown clip leaves the object as it is.
 Pose ClipPose(std::string_view clip, double phase);
 

@@ -36,7 +36,8 @@ void DrawList::Visit(Object& o, const Affine& parent, int parentLayer, float par
     for (const auto& c : o.components()) {
         auto* anim = dynamic_cast<const Animator*>(c.get());
         if (anim == nullptr || !Drawable(*anim)) continue;
-        double phase = anim->phase + PhaseOffset(o.sequence());
+        // Ripples play from when they are shown; other clips are spread out so pools do not move in step.
+        double phase = anim->clip == "ripple" ? anim->phase : anim->phase + PhaseOffset(o.sequence());
         pose = Combine(pose, ClipPose(anim->clip, phase));
         if (anim->clip == "swim") {
             swimPhase = phase;

@@ -117,7 +117,8 @@ void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& lo
     if (emPixels < kSmallestText) return;
     int pixelSize = int(std::lround(std::min(emPixels, 512.0f)));
     TextAlign align = ParseAlign(label.align);
-    TextCache::Image image = text_.Get(label.text, pixelSize, label.bold, align, log);
+    int wrapPixels = label.wrapWidth > 0.0f ? int(label.wrapWidth / em * float(pixelSize)) : 0;
+    TextCache::Image image = text_.Get(label.text, pixelSize, label.bold, align, log, wrapPixels);
     if (image.texture == nullptr) return;
 
     // The block in the object's frame: one em is pixelSize texture pixels.

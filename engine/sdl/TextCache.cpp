@@ -1,5 +1,7 @@
 #include "engine/sdl/TextCache.h"
 
+#include <algorithm>
+
 #include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
@@ -52,39 +54,41 @@ TTF_Font* TextCache::Font(bool bold, int pixelSize, Log& log) {
     return font;
 }
 
-TextCache::Image TextCache::Get(std::string_view text, int pixelSize, bool bold, TextAlign align, Log& log) {
+TextCache::Image TextCache::Get(std::string_view text, int pixelSize, bool bold, TextAlign align, Log& log,
+                                int wrapPixels) {
     if (text.empty() || pixelSize < 1) return {};
     auto it = entries_.find(text);
     if (it != entries_.end()) {
         for (Entry& e : it->second)
-            if (e.pixelSize == pixelSize && e.bold == bold && e.align == align) {
+            if (e.pixelSize == pixelSize && e.bold == bold && e.align == align && e.wrapPixels == wrapPixels) {
                 e.lastUsed = frame_;
                 return e.image;
             }
     }
     std::string key(text);
-    Image image = Render(key, pixelSize, bold, align, log);
+    Image image = Render(key, pixelSize, bold, align, wrapPixels, log);
     if (image.texture == nullptr) return {};
     size_t bytes = size_t(image.width) * size_t(image.height) * 4u;
     EvictTo(budget_ > bytes ? budget_ - bytes : 0);
-    entries_[key].push_back({pixelSize, bold, align, image, bytes, frame_});
+    entries_[key].push_back({pixelSize, bold, align, wrapPixels, image, bytes, frame_});
     bytes_ += bytes;
     return image;
 }
 
-TextCache::Image TextCache::Render(const std::string& text, int pixelSize, bool bold, TextAlign align, Log& log) {
+TextCache::Image TextCache::Render(const std::string& text, int pixelSize, bool bold, TextAlign align, int wrapPixels,
+                                   Log& log) {
     TTF_Font* font = Font(bold, pixelSize, log);
     if (font == nullptr) return {};
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
-    if (text.find('\n') == std::string::npos) {
+    if (text.find('\n') == std::string::npos && wrapPixels <= 0) {
         surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
     } else {
         TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_CENTER);
         // A wrap length of 0 breaks lines only at '\n'.
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, uint32_t(std::max(0, wrapPixels)));
     }
     if (surface == nullptr) return {};
     Image image{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};

@@ -40,7 +40,7 @@ public:
     };
     // White text with an em of pixelSize pixels; lines break at '\n' and align
     // within the block. Empty when the text is empty or no font is installed (logged once).
-    Image Get(std::string_view text, int pixelSize, bool bold, TextAlign align, Log& log);
+    Image Get(std::string_view text, int pixelSize, bool bold, TextAlign align, Log& log, int wrapPixels = 0);
 
     // Starts a frame for the recency order.
     void BeginFrame() { ++frame_; }
@@ -52,12 +52,13 @@ private:
         int pixelSize = 0;
         bool bold = false;
         TextAlign align = TextAlign::Center;
+        int wrapPixels = 0;
         Image image;
         size_t bytes = 0;
         uint64_t lastUsed = 0;
     };
     TTF_Font* Font(bool bold, int pixelSize, Log& log);
-    Image Render(const std::string& text, int pixelSize, bool bold, TextAlign align, Log& log);
+    Image Render(const std::string& text, int pixelSize, bool bold, TextAlign align, int wrapPixels, Log& log);
     void EvictTo(size_t budget);
 
     SDL_Renderer* renderer_;

@@ -1,0 +1,249 @@
+// The SDL layer's pure parts and an offscreen draw, without a window.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+
+#include "engine/core/Components.h"
+#include "engine/core/Content.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Sound.h"
+#include "engine/core/World.h"
+#include "engine/sdl/Display.h"
+#include "engine/sdl/DrawList.h"
+#include "engine/sdl/PointerInput.h"
+#include "engine/sdl/StraightAlpha.h"
+#include "engine/sdl/Trails.h"
+#include "engine/sdl/ViewFit.h"
+#include "engine/store/MemoryStore.h"
+
+using namespace eng;
+using namespace eng::sdl;
+
+namespace {
+
+struct WorldFixture : ::testing::Test {
+    WorldFixture() { RegisterBuiltinTypes(); }
+    MemoryStore store;
+    Content content{MIREFEN_ASSETS_DIR};
+    SoundBank sounds;
+    World world{store, content, sounds};
+};
+
+}  // namespace
+
+TEST(ViewFit, KeepsPortraitAspectsAndLetterboxesTheRest) {
+    struct Case {
+        int w, h;
+        ViewRect view;
+    } cases[] = {
+        {540, 960, {0, 0, 540, 960}},      // 9:16 fills the window
+        {1080, 1920, {0, 0, 1080, 1920}},  // and at any density
+        {900, 1950, {0, 0, 900, 1950}},    // 9:19.5 still fills it
+        {1000, 600, {331, 0, 338, 600}},   // landscape: pillars
+        {400, 1200, {0, 166, 400, 867}},   // taller than 9:19.5: bars
+        {0, 0, {0, 0, 0, 0}},              // minimised
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitView(c.w, c.h), c.view) << c.w << "x" << c.h;
+}
+
+TEST(PointerInput, OneTouchOrClickIsOneTapInViewPixels) {
+    PointerInput in;
+    auto button = [](Uint32 type, Uint32 which, Uint8 b, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = which;
+        e.button.button = b;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    };
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    const Vec2 hidpi{2.0f, 2.0f}, output{2000.0f, 1200.0f}, view{662.0f, 0.0f};
+
+    in.BeginFrame();
+    in.Handle(button(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_LEFT, 500, 300), hidpi, output);
+    InputState s = in.Sample(view);
+    EXPECT_TRUE(s.tap && s.held);
+    EXPECT_EQ(s.pointer, (Vec2{338.0f, 600.0f}));  // window points to pixels, then to the view
+    in.BeginFrame();
+    s = in.Sample(view);
+    EXPECT_TRUE(!s.tap && s.held);
+    in.Handle(button(SDL_MOUSEBUTTONUP, 0, SDL_BUTTON_LEFT, 500, 300), hidpi, output);
+    EXPECT_FALSE(in.Sample(view).held);
+
+    // Mouse events SDL makes from touches, and other buttons, are not the pointer.
+    in.BeginFrame();
+    in.Handle(button(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, SDL_BUTTON_LEFT, 1, 1), hidpi, output);
+    in.Handle(button(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_RIGHT, 1, 1), hidpi, output);
+    EXPECT_FALSE(in.Sample(view).tap);
+
+    // The first finger is the pointer; a second one neither taps nor moves it.
+    in.BeginFrame();
+    in.Handle(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), hidpi, output);
+    s = in.Sample(view);
+    EXPECT_TRUE(s.tap && s.held);
+    EXPECT_EQ(s.pointer, (Vec2{338.0f, 600.0f}));
+    in.BeginFrame();
+    in.Handle(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f), hidpi, output);
+    in.Handle(finger(SDL_FINGERUP, 8, 0.1f, 0.1f), hidpi, output);
+    s = in.Sample(view);
+    EXPECT_TRUE(!s.tap && s.held);
+    EXPECT_EQ(s.pointer, (Vec2{338.0f, 600.0f}));
+    in.Handle(finger(SDL_FINGERUP, 7, 0.5f, 0.5f), hidpi, output);
+    EXPECT_FALSE(in.Sample(view).held);
+}
+
+TEST(PointerInput, BackIsEscapeOrAndroidBackGoingDown) {
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        PointerInput in;
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.repeat = 1;
+        in.Handle(e, {1, 1}, {1, 1});
+        EXPECT_FALSE(in.Sample({}).back) << "a held key's repeats are not presses";
+        e.key.repeat = 0;
+        in.Handle(e, {1, 1}, {1, 1});
+        EXPECT_TRUE(in.Sample({}).back);
+        in.BeginFrame();
+        EXPECT_FALSE(in.Sample({}).back);
+    }
+}
+
+TEST(Trails, RecordingExpiresOldPointsAndRestartsAfterAGap) {
+    Trail trail;
+    trail.time = 0.5f;
+    RecordTrail(trail, {0, 0}, 1.0, 0.9);
+    RecordTrail(trail, {1, 0}, 1.1, 1.0);
+    RecordTrail(trail, {2, 0}, 1.6, 1.1);
+    ASSERT_EQ(trail.points.size(), 2u);  // the point of t=1.0 is older than 0.5 s
+    EXPECT_EQ(trail.points.front().position, (Vec2{1, 0}));
+
+    RecordTrail(trail, {3, 0}, 1.6, 1.6);  // drawn twice at one time: the newest point moves
+    ASSERT_EQ(trail.points.size(), 2u);
+    EXPECT_EQ(trail.points.back().position, (Vec2{3, 0}));
+
+    // Not recorded at the draw of 1.7 (its object was hidden): no streak across the gap.
+    RecordTrail(trail, {9, 9}, 1.8, 1.7);
+    ASSERT_EQ(trail.points.size(), 1u);
+    EXPECT_EQ(trail.points.back().position, (Vec2{9, 9}));
+}
+
+TEST(StraightAlpha, UnpremultipliesAndBleedsColourIntoTransparentNeighbours) {
+    // A half-transparent red pixel (premultiplied), a clear one beside it, a clear one far away.
+    uint32_t px[4] = {0x80800000u, 0x00000000u, 0x00000000u, 0x00000000u};
+    StraightenAlpha(px, 4, 1, 4);
+    EXPECT_EQ(px[0], 0x80FF0000u);
+    EXPECT_EQ(px[1], 0x00FF0000u) << "a clear edge pixel takes its neighbour's colour, so filtering adds no dark fringe";
+    EXPECT_EQ(px[3], 0x00000000u);
+}
+
+TEST_F(WorldFixture, DrawListOrdersByLayerOrderAndSequenceAndSkipsHiddenParts) {
+    Object& back = world.CreateObject("Back");
+    back.layer = -1;
+    back.layerSet = true;
+    back.Add<Sprite>().picture = "coin";
+    Object& a = world.CreateObject("A");
+    auto& label = a.Add<TextLabel>();  // order 10: after sprites of the same layer
+    label.text = "hi";
+    a.Add<Sprite>().picture = "coin";
+    Object& b = world.CreateObject("B");
+    b.Add<Sprite>().picture = "coin";
+    Object& child = world.CreateObject("Child", &back);  // inherits layer -1
+    child.Add<Sprite>().picture = "star";
+    Object& hidden = world.CreateObject("Hidden");
+    hidden.SetActive(false);
+    world.CreateObject("UnderHidden", &hidden).Add<Sprite>();
+    Object& off = world.CreateObject("Off");
+    off.Add<Sprite>().enabled = false;
+
+    DrawList list;
+    list.Build(world);
+    std::vector<std::string> names;
+    for (const DrawItem& item : list.items()) names.push_back(item.component->object().name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Back", "Child", "A", "B", "A"}));
+}
+
+TEST_F(WorldFixture, DrawListPosesOnlyWhatAnimatorsTouch) {
+    Object& fish = world.CreateObject("Fish");
+    fish.SetLocalPosition(Vec2{1, 2});
+    fish.SetLocalRotation(30);
+    fish.Add<Sprite>();
+    Object& tail = world.CreateObject("Tail", &fish);
+    tail.SetLocalPosition(Vec2{0, -0.3f});
+    tail.Add<Sprite>();
+    Object& fin = world.CreateObject("Fin", &fish);
+    fin.Add<Sprite>();
+
+    auto matrices = [&] {
+        DrawList list;
+        list.Build(world);
+        std::map<std::string, Affine> m;
+        for (const DrawItem& item : list.items()) m[item.component->object().name] = item.matrix;
+        return m;
+    };
+    auto near = [](const Affine& x, const Affine& y) {
+        return std::abs(x.a - y.a) < 1e-5f && std::abs(x.b - y.b) < 1e-5f && std::abs(x.tx - y.tx) < 1e-5f &&
+               std::abs(x.ty - y.ty) < 1e-5f;
+    };
+    auto still = matrices();
+    EXPECT_TRUE(near(still["Tail"], tail.WorldMatrix())) << "without animators the drawn matrix is the world matrix";
+
+    auto& swim = fish.Add<Animator>();
+    swim.phase = 0.1;
+    auto swum = matrices();
+    EXPECT_FALSE(near(swum["Fish"], still["Fish"]));
+    // The fin follows the head's sway only; the tail sways further, lagging.
+    Affine headTurn = swum["Fish"] * still["Fish"].Inverse();
+    EXPECT_TRUE(near(swum["Fin"], headTurn * still["Fin"]));
+    EXPECT_FALSE(near(swum["Tail"], headTurn * still["Tail"]));
+    EXPECT_EQ(fish.localRotation(), 30.0f) << "animation never changes the world";
+}
+
+TEST_F(WorldFixture, OffscreenDrawShowsArtAndLogsAMissingPictureOnce) {
+    world.fixedStep = true;
+    world.CreateObject("Camera").Add<Camera>().background = {0, 0, 1, 1};
+    Object& coin = world.CreateObject("Coin");
+    coin.SetLocalScale(Vec2{4, 4});
+    coin.Add<Sprite>().picture = "coin";
+    world.CreateObject("Lost").Add<Sprite>().picture = "no_such_picture";
+
+    std::string error;
+    auto display = Display::Open({108, 192, true, MIREFEN_ASSETS_DIR}, error);
+    ASSERT_NE(display, nullptr) << error;
+    EXPECT_EQ(display->viewSize(), (Vec2{108, 192}));
+    for (int i = 0; i < 3; ++i) {
+        world.Frame({}, 0.0);
+        display->Draw(world);
+        display->Present();
+    }
+    auto path = (std::filesystem::temp_directory_path() / "sdl_layer_test.png").string();
+    ASSERT_TRUE(display->SaveScreenshot(path, error)) << error;
+
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(png), 108);
+    auto pixel = [&](int x, int y) {
+        auto* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
+        return reinterpret_cast<uint32_t*>(row)[x] & 0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(2, 2), 0x0000FFu) << "the camera's background clears the view";
+    uint32_t centre = pixel(54, 96);
+    EXPECT_GT((centre >> 16) & 0xFF, 0xA0u) << "the coin is gold at the centre";
+    cairo_surface_destroy(png);
+    std::filesystem::remove(path);
+
+    int mentions = 0;
+    for (const std::string& line : world.log().lines()) mentions += line.find("no_such_picture") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+}
