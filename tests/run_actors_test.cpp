@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,18 +26,13 @@
 #include "game/progress/TimeStamp.h"
 #include "game/run/DailyMission.h"
 #include "game/run/ManagerGame.h"
-#include "game/run/actors/Downn.h"
 #include "game/run/actors/EnemyTadpole.h"
-#include "game/run/actors/Expand.h"
-#include "game/run/actors/ExpandUntilTouch.h"
 #include "game/run/actors/Flower.h"
 #include "game/run/actors/FreeTadpole.h"
 #include "game/run/actors/GoToCoinText.h"
 #include "game/run/actors/InOut.h"
 #include "game/run/actors/Invincible.h"
-#include "game/run/actors/LilyDropDown.h"
 #include "game/run/actors/MovingPlanet.h"
-#include "game/run/actors/MovingPlanetUp.h"
 #include "game/run/actors/RandomPos.h"
 #include "game/run/actors/Rotate.h"
 #include "game/run/actors/ShufflePos.h"
@@ -77,35 +72,7 @@ void RegisterTestTypes() {
     if (done) return;
     done = true;
     game::RegisterGameTypes();
-    // Until game/RegisterAll.h lists these types, register them here.
-    if (eng::Registry::Instance().Find("ShufflePos") == nullptr) {
-        game::RegisterShufflePos();
-        game::RegisterMovingPlanet();
-        game::RegisterInOut();
-        game::RegisterRandomPos();
-        game::RegisterRotate();
-        game::RegisterExpand();
-        game::RegisterExpandUntilTouch();
-        game::RegisterFlower();
-        game::RegisterMovingPlanetUp();
-        game::RegisterLilyDropDown();
-        game::RegisterDownn();
-        game::RegisterFreeTadpole();
-        game::RegisterEnemyTadpole();
-        game::RegisterInvincible();
-        game::RegisterStarCollected();
-        game::RegisterWaterPatternBug();
-        game::RegisterGoToCoinText();
-        game::RegisterDailyMission();
-        game::RegisterHome();
-        game::RegisterClickToWeb();
-        game::RegisterClickToDisable();
-        game::RegisterDestroyWhenClick();
-        game::RegisterDelayDisable();
-        game::RegisterRandomInfo();
-        game::RegisterAudioManager();
-    }
-    eng::Registry::Define<SetupProbe>("RunActorsSetupProbe").Order(0);
+    eng::Registry::Define<SetupProbe>("RunActorsSetupProbe");
 }
 
 // A content folder whose pond and run scenes hold one marker object each, so a
@@ -259,20 +226,22 @@ TEST_F(ActorsTest, ThreePositionShuffleGoesRightTopLeftAndTheTopStaysWithin18) {
     }
     EXPECT_TRUE(capped) << "no draw above 1.8; the cap went untested";
 
-    auto expectAt = [&](double t, const char* where) {
+    auto right = [](float side) { return Vec2{side, 1.0f}; };
+    auto top = [](float side) { return Vec2{0.0f, 1.0f + std::min(side, 1.8f)}; };
+    auto left = [](float side) { return Vec2{-side, 1.0f}; };
+    auto expectAt = [&](double t, Vec2 (*where)(float), const char* name) {
         RunUntil(t);
         for (auto& c : cases) {
-            Vec2 want = std::string(where) == "right" ? Vec2{c.sideOffset, 1.0f}
-                        : std::string(where) == "left" ? Vec2{-c.sideOffset, 1.0f}
-                                                       : Vec2{0.0f, 1.0f + std::min(c.sideOffset, 1.8f)};
-            EXPECT_NEAR(c.planet->position().x, want.x, 0.01f) << where << " at " << t;
-            EXPECT_NEAR(c.planet->position().y, want.y, 0.01f) << where << " at " << t;
+            Vec2 want = where(c.sideOffset);
+            EXPECT_NEAR(c.planet->position().x, want.x, 0.01f) << name << " at " << t;
+            EXPECT_NEAR(c.planet->position().y, want.y, 0.01f) << name << " at " << t;
         }
     };
-    expectAt(1.15, "right");
-    expectAt(2.35, "top");
-    expectAt(3.55, "left");
-    expectAt(4.75, "right");
+    // One move every 1.2 s from set-up.
+    expectAt(1.15, right, "right");
+    expectAt(2.35, top, "top");
+    expectAt(3.55, left, "left");
+    expectAt(4.75, right, "right");
 }
 
 TEST_F(ActorsTest, MovingPlanetTurnsBackTheFrameAfterPassingALimit) {

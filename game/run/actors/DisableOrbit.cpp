@@ -54,12 +54,23 @@ void DisableOrbit::RecyclePlanet(eng::Object& orbit) {
     if (root->parent() != nullptr) root = root->parent();
     root->SetActive(false);
 
-    // Planets cloned for a single use are only switched off.
     for (size_t i = 0; i < planetToRecognize.size(); ++i) {
         if (planetToRecognize[i].get() != root) continue;
         if (i < attachScript.size() && attachScript[i]) ResetForReuse(*attachScript[i]);
         return;
     }
+    // A planet cloned for a single use is switched off for good. Once nothing from
+    // the scene rides on it (a coin holder, the star, the tadpole), nothing can reach
+    // it any more, so it is removed: a long run does not pile up dead planets.
+    if (!HoldsSceneObjects(*root, root->sequence())) world().Remove(*root);
+}
+
+// Scene objects were all created before any clone, so they have lower sequences.
+bool DisableOrbit::HoldsSceneObjects(const eng::Object& o, uint64_t cloneSequence) {
+    if (o.sequence() < cloneSequence) return true;
+    for (const eng::Object* child : o.children())
+        if (HoldsSceneObjects(*child, cloneSequence)) return true;
+    return false;
 }
 
 // Back to the waiting state. driftSpeed, laserAppeared and the star link are kept:

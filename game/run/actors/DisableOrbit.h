@@ -26,6 +26,7 @@ private:
 
     void RecyclePlanet(eng::Object& orbit);
     void ResetForReuse(AttachRocket& planet);
+    static bool HoldsSceneObjects(const eng::Object& o, uint64_t cloneSequence);
 };
 
 void RegisterDisableOrbit();

@@ -7,8 +7,8 @@ namespace game {
 
 class ExpandUntilTouch : public eng::Behaviour {
 public:
-    bool extend = false;             // cleared on touching an orbit
-    float length = 0.0f;             // world units; set to 0 on touching an orbit
+    bool extend = false;             // nothing reads it; cleared on touching an orbit
+    float length = 0.0f;             // nothing reads it; set to 0 on touching an orbit
 
     void OnTrigger(eng::Collider& other) override;
 };
