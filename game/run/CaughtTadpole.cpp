@@ -39,6 +39,8 @@ void CaughtTadpole::OnTap() {
 
     // 5.
     world().RequestScene(1);
+    // One take-home per catch, even if the pond cannot be loaded and the window stays.
+    enabled = false;
 }
 
 void RegisterCaughtTadpole() {

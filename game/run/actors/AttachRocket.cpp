@@ -7,7 +7,6 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
-#include "game/progress/Keys.h"
 #include "game/run/ManagerGame.h"
 #include "game/run/actors/Expand.h"
 #include "game/run/actors/FreeTadpole.h"
@@ -411,13 +410,7 @@ void AttachRocket::LandTadpole(eng::Object& tadpole) {
     if (m->score + 3 >= m->distance && m->spotted) m->reached = true;
 
     // 21. Catch: the free tadpole waits on this planet.
-    if (orbit.children().size() > 1 && freeTad) {
-        freeTad->collected = true;
-        m->window = m->caughtScene;
-        store().SetInt(keys::CaughtIndex, m->spottedIndex);
-        m->caught = true;
-        m->spotted = false;
-    }
+    if (orbit.children().size() > 1 && freeTad) freeTad->Catch();  // the same catch as by touch
 
     // 22.
     if (laserForDisplay) laserForDisplay->SetActive(false);
