@@ -275,3 +275,28 @@ TEST_F(Engine, RandomRangesIncludeBothEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Engine, SceneLoadReplacesEverythingButSurvivors) {
+    ASSERT_TRUE(tw.world.LoadScene(2));
+    auto& keeper = tw.world.CreateObject("Keeper");
+    tw.world.KeepAcrossLoads(keeper);
+    eng::ObjectLink oldCamera(tw.world.FindPath("/Camera"));
+    size_t count = tw.world.objects().size();
+    tw.Run(2);
+
+    tw.world.RequestScene(2);  // takes effect at the end of the frame
+    tw.Run(1);
+    EXPECT_FALSE(oldCamera);
+    EXPECT_NE(tw.world.FindPath("/Camera"), nullptr);
+    EXPECT_EQ(tw.world.FindPath("/Keeper"), &keeper);
+    EXPECT_NEAR(double(tw.world.objects().size()), double(count), double(count) * 0.1);
+
+    // A scene that does not exist yet is logged and ignored.
+    EXPECT_FALSE(tw.world.LoadScene(0));
+    EXPECT_NE(tw.world.FindPath("/Camera"), nullptr);
+    EXPECT_TRUE(tw.world.log().Contains("no scene with build number 0; load ignored"));
+}
+
+}  // namespace

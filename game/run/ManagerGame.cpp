@@ -1,4 +1,5 @@
 #include "game/run/ManagerGame.h"
+#include "game/run/Show.h"
 
 #include <cmath>
 
@@ -20,20 +21,6 @@ using eng::Vec3;
 bool ManagerGame::die = false;
 
 ManagerGame::ManagerGame() = default;
-
-namespace {
-void Show(const eng::ObjectLink& o, bool on) {
-    if (o) o->SetActive(on);
-}
-template <class C>
-void ShowObjectOf(const eng::Link<C>& c, bool on) {
-    if (c) c->object().SetActive(on);
-}
-template <class C>
-bool Shown(const eng::Link<C>& c) {
-    return c && c->object().activeSelf();
-}
-}  // namespace
 
 // ------------------------------------------------------------------ set-up
 

@@ -11,6 +11,7 @@
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
 #include "game/run/ManagerGame.h"
+#include "game/run/Show.h"
 #include "game/run/actors/Invincible.h"
 #include "game/shell/Preloader.h"
 
@@ -18,16 +19,6 @@ namespace game {
 
 using eng::Vec2;
 using eng::Vec3;
-
-namespace {
-void Show(const eng::ObjectLink& o, bool on) {
-    if (o) o->SetActive(on);
-}
-template <class C>
-void ShowObjectOf(const eng::Link<C>& c, bool on) {
-    if (c) c->object().SetActive(on);
-}
-}  // namespace
 
 void ManagerGame::GameOver() {
     eng::Store& saved = store();
