@@ -1,5 +1,6 @@
 #include "engine/core/Registry.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 
@@ -42,6 +43,22 @@ void FieldCodec<int32_t>::Read(const nlohmann::json& j, int32_t& v, LoadContext&
 void FieldCodec<uint64_t>::Read(const nlohmann::json& j, uint64_t& v, LoadContext&) {
     if (!j.is_number_unsigned()) throw FieldError("expected a whole number of 0 or more, got " + JsonTypeName(j));
     v = j.get<uint64_t>();
+}
+
+nlohmann::json FieldCodec<float>::Write(float v) {
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    return std::strtod(std::string(buffer, end).c_str(), nullptr);
+}
+nlohmann::json FieldCodec<Vec2>::Write(Vec2 v) {
+    return nlohmann::json::array({FieldCodec<float>::Write(v.x), FieldCodec<float>::Write(v.y)});
+}
+nlohmann::json FieldCodec<Vec3>::Write(Vec3 v) {
+    return nlohmann::json::array({FieldCodec<float>::Write(v.x), FieldCodec<float>::Write(v.y), FieldCodec<float>::Write(v.z)});
+}
+nlohmann::json FieldCodec<Color>::Write(Color v) {
+    return nlohmann::json::array({FieldCodec<float>::Write(v.r), FieldCodec<float>::Write(v.g), FieldCodec<float>::Write(v.b),
+                                  FieldCodec<float>::Write(v.a)});
 }
 
 static float Component(const nlohmann::json& j, size_t i) {

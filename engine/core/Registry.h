@@ -165,7 +165,7 @@ struct FieldCodec<float> {
         if (!j.is_number()) throw FieldError("expected a number, got " + JsonTypeName(j));
         v = j.get<float>();
     }
-    static nlohmann::json Write(float v) { return v; }
+    static nlohmann::json Write(float v);  // the shortest decimal that reads back as v
 };
 
 template <>
@@ -180,20 +180,20 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Vec2> {
     static void Read(const nlohmann::json& j, Vec2& v, LoadContext&);
-    static nlohmann::json Write(Vec2 v) { return nlohmann::json::array({v.x, v.y}); }
+    static nlohmann::json Write(Vec2 v);
 };
 
 template <>
 struct FieldCodec<Vec3> {
     static void Read(const nlohmann::json& j, Vec3& v, LoadContext&);
-    static nlohmann::json Write(Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+    static nlohmann::json Write(Vec3 v);
 };
 
 template <>
 struct FieldCodec<Color> {
     // [r, g, b, a] floats, or "#rrggbb" / "#rrggbbaa".
     static void Read(const nlohmann::json& j, Color& v, LoadContext&);
-    static nlohmann::json Write(Color v) { return nlohmann::json::array({v.r, v.g, v.b, v.a}); }
+    static nlohmann::json Write(Color v);
 };
 
 template <>

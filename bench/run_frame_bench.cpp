@@ -1,0 +1,213 @@
+// The run scene headless with the bot at the controls: the cost of one frame step
+// (simulation only, nothing is drawn) early and deep into a run, the time to load
+// the run scene fresh and on retry, and resident memory over a long session.
+// Targets and measured numbers: docs/benchmarks.md.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "engine/core/Content.h"
+#include "engine/core/Object.h"
+#include "engine/core/Sound.h"
+#include "engine/core/World.h"
+#include "engine/store/MemoryStore.h"
+#include "game/GameTypes.h"
+#include "game/progress/Keys.h"
+#include "game/run/ManagerGame.h"
+
+namespace {
+
+constexpr int kRunScene = 2;
+constexpr uint64_t kSeed = 1;
+
+const eng::Content& SharedContent() {
+    game::RegisterGameTypes();
+    static const eng::Content content(MIREFEN_ASSETS_DIR);
+    return content;
+}
+
+const eng::SoundBank& SharedSounds() {
+    static const eng::SoundBank sounds = [] {
+        eng::SoundBank bank;
+        std::string error;
+        if (!bank.LoadDirectory(MIREFEN_ASSETS_DIR "/sounds", error)) std::fprintf(stderr, "%s\n", error.c_str());
+        return bank;
+    }();
+    return sounds;
+}
+
+// A headless world over the shipped content with the bot playing: in-memory store,
+// fixed 1/60 s step, the second area (its kind table draws every planet kind).
+struct RunSession {
+    eng::MemoryStore store;
+    eng::World world;
+    Autoplay bot;
+
+    RunSession() : world(store, SharedContent(), SharedSounds()) {
+        eng::World::ResetStatics();
+        store.SetInt(game::keys::PlaceIndex, 1);
+        world.fixedStep = true;
+        world.log().echo = false;
+        world.random().Seed(kSeed);
+    }
+    game::ManagerGame* controller() const {
+        eng::Object* camera = world.FindPath("/Camera");
+        return camera != nullptr ? camera->Get<game::ManagerGame>() : nullptr;
+    }
+    int score() const {
+        const game::ManagerGame* m = controller();
+        return m != nullptr ? m->score : -1;
+    }
+    // One frame with the bot's input; returns the time world.Frame took.
+    double Frame() {
+        eng::InputState input;
+        bot.Drive(world, input);
+        auto start = std::chrono::steady_clock::now();
+        world.Frame(input, 0.0);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+// Loads the run and plays it until the score reaches `target`. The tadpole is made
+// invincible, so a loss revives it on its planet (the game's own revive path) and
+// the bot plays on instead of ending the run. False when the run stalls.
+bool PlayTo(RunSession& s, int target) {
+    s.world.LoadScene(kRunScene);
+    s.Frame();
+    game::ManagerGame* m = s.controller();
+    if (m == nullptr) return false;
+    m->invincible = true;
+    for (long frame = 0; s.score() < target; ++frame) {
+        if (frame > 600L * (target + 10)) return false;
+        s.Frame();
+    }
+    return true;
+}
+
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Frame step at a score: the run is played to just below it, then 600 frames (ten
+// seconds of play, a few landings) are timed one by one.
+void BM_RunFrame(benchmark::State& state) {
+    auto s = std::make_unique<RunSession>();
+    int target = int(state.range(0));
+    if (!PlayTo(*s, target - 3)) {
+        state.SkipWithError("the run stalled before reaching the score");
+        return;
+    }
+    double slowest = 0.0;
+    for (auto _ : state) {
+        double seconds = s->Frame();
+        if (seconds > slowest) slowest = seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["score"] = s->score();
+    state.counters["objects"] = double(s->world.objects().size());
+    state.counters["slowest_us"] = slowest * 1e6;
+}
+BENCHMARK(BM_RunFrame)
+    ->ArgName("score")
+    ->Arg(10)
+    ->Arg(500)
+    ->Iterations(600)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// LoadScene(2) into a world that holds nothing yet (content already read, as in the
+// game after start-up).
+void BM_LoadRunScene(benchmark::State& state) {
+    SharedContent();
+    SharedSounds();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<RunSession>();
+        state.ResumeTiming();
+        s->world.LoadScene(kRunScene);
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadRunScene)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// Retry: LoadScene(2) on a world whose run has been played for two seconds, so the
+// old run's planets, clones and routines are torn down first.
+void BM_RetryRunScene(benchmark::State& state) {
+    auto s = std::make_unique<RunSession>();
+    s->world.LoadScene(kRunScene);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 120; ++i) s->Frame();
+        state.ResumeTiming();
+        s->world.LoadScene(kRunScene);
+    }
+}
+BENCHMARK(BM_RetryRunScene)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// Resident memory after 100 and after 10,000 landings of natural play in one world:
+// the bot loses now and then and retries, which reloads the scene. A run the bot
+// cannot go on with (a window it does not close, a scene other than the run) is
+// restarted, as a player would.
+void BM_RunMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        auto s = std::make_unique<RunSession>();
+        s->world.LoadScene(kRunScene);
+        long landings = 0, frames = 0, sinceLanding = 0, runs = 1, restarts = 0;
+        int last = -1;
+        double at100 = 0.0;
+        while (landings < 10000) {
+            s->Frame();
+            ++frames;
+            int score = s->score();
+            if (score > last) {
+                landings += score - last;
+                sinceLanding = 0;
+            } else if (score < last) {
+                ++runs;
+            } else if (++sinceLanding > 3600 || s->world.sceneNumber() != kRunScene) {
+                s->world.LoadScene(kRunScene);
+                sinceLanding = 0;
+                ++restarts;
+            }
+            last = score;
+            if (at100 == 0.0 && landings >= 100) at100 = ResidentMegabytes();
+        }
+        double at10000 = ResidentMegabytes();
+        state.counters["rss100_MB"] = at100;
+        state.counters["rss10000_MB"] = at10000;
+        state.counters["ratio"] = at10000 / at100;
+        state.counters["peak_MB"] = PeakResidentMegabytes();
+        state.counters["frames"] = double(frames);
+        state.counters["runs"] = double(runs);
+        state.counters["restarts"] = double(restarts);
+        state.counters["log_lines"] = double(s->world.log().lines().size());
+    }
+}
+BENCHMARK(BM_RunMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+// The command line and replay files: good input is taken, bad input is named.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Replay.h"
+
+namespace {
+
+bool Parse(std::vector<std::string> words, Options& o, std::string& error) {
+    std::vector<char*> argv;
+    words.insert(words.begin(), "mirefen");
+    for (auto& w : words) argv.push_back(w.data());
+    return ParseCommandLine(int(argv.size()), argv.data(), o, error);
+}
+
+TEST(CommandLine, TakesEveryOption) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--save", "/tmp/x.db", "--seed", "7", "--window", "720x1280", "--scene", "2", "--headless",
+                       "--frames", "120", "--replay", "r.txt", "--autoplay", "--screenshot", "a.png", "--dump",
+                       "/Camera", "--video", "fail"},
+                      o, error))
+        << error;
+    EXPECT_EQ(o.savePath, "/tmp/x.db");
+    EXPECT_EQ(*o.seed, 7u);
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_EQ(*o.scene, 2);
+    EXPECT_TRUE(o.headless && o.autoplay);
+    EXPECT_EQ(*o.frames, 120);
+    EXPECT_EQ(o.video, "fail");
+
+    Options p;
+    ASSERT_TRUE(Parse({"progress", "set", "CoinCount", "5", "--save", "s.db"}, p, error));
+    EXPECT_TRUE(p.progress);
+    EXPECT_EQ(p.progressArgs, (std::vector<std::string>{"set", "CoinCount", "5"}));
+    EXPECT_EQ(p.savePath, "s.db");
+}
+
+TEST(CommandLine, RejectsBadOptionsAndValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},          {"--seed"},           {"--seed", "-3"},        {"--seed", "12x"},
+        {"--window", "540"},  {"--window", "0x960"}, {"--scene", "3"},        {"--frames", "0"},
+        {"--headless"},       {"--video", "maybe"}, {"--screenshot", "a.jpg"},
+    };
+    for (auto& words : bad) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(Parse(words, o, error)) << words[0];
+        EXPECT_FALSE(error.empty()) << words[0];
+    }
+}
+
+TEST(Replay, AppliesEventsByFrameInViewFractions) {
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(r.LoadText("r", "# warm-up\n\n3 tap 0.5 0.25\n4 release\n6 back  # leave\n", error)) << error;
+    eng::Vec2 size{200, 400};
+    eng::InputState f3, f4, f6;
+    r.Apply(3, size, f3);
+    r.Apply(4, size, f4);
+    r.Apply(6, size, f6);
+    EXPECT_TRUE(f3.tap && f3.held);
+    EXPECT_FLOAT_EQ(f3.pointer.x, 100.0f);
+    EXPECT_FLOAT_EQ(f3.pointer.y, 100.0f);
+    EXPECT_FALSE(f4.tap || f4.held);
+    EXPECT_TRUE(f6.back);
+}
+
+TEST(Replay, ABadLineIsNamedByNumber) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"1 tap 0.5 0.5\nten tap 0.1 0.1\n", "r.txt:2: expected a frame number"},
+        {"\n\n5 jump\n", "r.txt:3: unknown event \"jump\""},
+        {"5 tap 0.5\n", "r.txt:1: tap needs X Y"},
+        {"5 tap 1.5 0.5\n", "r.txt:1: X and Y are fractions"},
+        {"0 back\n", "r.txt:1: frame numbers start at 1"},
+        {"5 back now\n", "r.txt:1: unexpected \"now\""},
+    };
+    for (const Case& c : cases) {
+        Replay r;
+        std::string error;
+        EXPECT_FALSE(r.LoadText("r.txt", c.text, error));
+        EXPECT_NE(error.find(c.expect), std::string::npos) << "got: " << error;
+    }
+}
+
+}  // namespace
