@@ -63,9 +63,13 @@ void RunDriver::TapObject(const Object& button) {
 
 void RunDriver::LandOn(const Object& root) {
     TapWater();
-    Vec3 at = OrbitOf(root).position();
+    // In from below, just inside the rim, as a tadpole flying up arrives: well
+    // away from the top marker, so the swing starts as it does in play.
+    Object& orbit = OrbitOf(root);
+    Vec3 at = orbit.position();
+    float rim = orbit.Get<eng::Collider>()->WorldRadius();
     Object& rocket = Rocket();
-    rocket.SetPosition(Vec3{at.x, at.y + 0.3f, rocket.position().z});
+    rocket.SetPosition(Vec3{at.x, at.y - 0.85f * rim, rocket.position().z});
     tw.Run(1);
 }
 

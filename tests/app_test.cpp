@@ -1,0 +1,110 @@
+// The game as a program: headless runs with a save file, as a player's shell would start them.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+};
+
+// Runs the game with arguments (already quoted for the shell); captures stdout,
+// and stderr too when asked.
+Result RunGame(const std::string& args, bool withErrors = false) {
+    std::string command = std::string(MIREFEN_BINARY) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
+    Result r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return r;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class App : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("mirefen-app-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        save = (dir / "progress.db").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Get(const std::string& key) {
+        Result r = RunGame("progress get " + key + " --save " + save);
+        EXPECT_EQ(r.code, 0);
+        if (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
+        return r.out;
+    }
+    void Set(const std::string& key, int value) {
+        EXPECT_EQ(RunGame("progress set " + key + " " + std::to_string(value) + " --save " + save).code, 0);
+    }
+    fs::path dir;
+    std::string save;
+};
+
+TEST_F(App, HeadlessRunWritesAFirstRunsKeysIntoASoundFile) {
+    ASSERT_EQ(RunGame("--headless --scene 2 --frames 120 --save " + save).code, 0);
+    EXPECT_EQ(Get("Distance"), "5");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+}
+
+TEST_F(App, TheBotPlaysALongSessionToAScoreOfFifteenOrMore) {
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 36000 --save " + save).code, 0);
+    EXPECT_GE(std::stoi(Get("Highest")), 15);
+}
+
+TEST_F(App, TheBotCatchesTheTutorialHuntsTadpoleAndTakesItHome) {
+    Set("Mission", 2);
+    Set("CollectedJapanTadpole", 1);
+    Set("FirstJapanIndex", 3);
+    Set("PlaceIndex", 1);
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 6000 --scene 2 --save " + save).code, 0);
+    EXPECT_EQ(Get("Mission"), "3");
+    EXPECT_EQ(Get("TadpoleCount"), "1");
+    EXPECT_EQ(Get("Distance"), "10");
+    EXPECT_EQ(Get("CaughtIndex"), "3");
+    EXPECT_EQ(Get("CollectedJapanTadpole"), "2");
+}
+
+TEST_F(App, ADumpShowsTheRunControllersFields) {
+    Result r = RunGame("--headless --scene 2 --frames 2 --save " + save + " --dump /Camera");
+    ASSERT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("\"ManagerGame\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"camOffset\": 2.6"), std::string::npos);
+    EXPECT_EQ(RunGame("--headless --frames 2 --save " + save + " --dump /Nowhere").code, 1);
+}
+
+TEST_F(App, ABadReplayFileStopsTheGameNamingItsLine) {
+    fs::path replay = dir / "bad.txt";
+    FILE* f = std::fopen(replay.c_str(), "w");
+    std::fputs("10 tap 0.5 0.5\n11 wiggle\n", f);
+    std::fclose(f);
+    Result r = RunGame("--headless --frames 5 --save " + save + " --replay " + replay.string(), true);
+    EXPECT_EQ(r.code, 2);
+    std::string err = r.out;
+    EXPECT_NE(err.find("bad.txt:2: unknown event \"wiggle\""), std::string::npos) << err;
+}
+
+}  // namespace
