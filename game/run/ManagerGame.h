@@ -172,6 +172,8 @@ public:
     void PutScoreBar(int scoreBreak);
     void Revive();
     void FreeStar();
+    // The held purple stars as the star label shows them: "N | 5", at most "5 | 5".
+    std::string StarText() const;
 
     // Timed routines (hosted where the callers say).
     eng::Routine ChangePlace();
@@ -217,7 +219,6 @@ private:
     void FadeToDayLook();
     eng::Object* FirstFreePoolPlanet() const;
     eng::Object& Place(const eng::Template& tpl, float x, float y);
-    std::string StarText() const;
     friend void RegisterManagerGame();
 };
 

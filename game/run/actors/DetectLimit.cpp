@@ -132,8 +132,7 @@ void DetectLimit::PickStar(eng::Object& star) {
     if (starParent) starParent->SetActive(true);
     StartRoutine(DelayCloseStar());
     m.caughtStar = true;
-    // The bar has five slots; a count above five (video stars) still reads "5 | 5".
-    if (m.starText) m.starText->text = (now > 5 ? "5" : std::to_string(now)) + " | 5";
+    if (m.starText) m.starText->text = m.StarText();
     PlaySound(specialCollect, 1.0f);
 }
 
