@@ -4,9 +4,10 @@
 # As root it installs what is missing with apt-get; otherwise it prints the
 # exact command to run and stops.
 
-PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev librsvg2-dev libsqlite3-dev
-               nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-quicksand fonts-dejavu-core)
-TEST_PACKAGES=("${PLAY_PACKAGES[@]}" xvfb xauth sqlite3)
+PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev
+               libfontconfig-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
+               fonts-quicksand fonts-dejavu-core)
+TEST_PACKAGES=("${PLAY_PACKAGES[@]}")
 
 ensure_packages() {
     local -a wanted missing=()
