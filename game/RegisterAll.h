@@ -27,13 +27,18 @@
 #include "game/run/actors/ShufflePos.h"
 #include "game/run/actors/StarCollected.h"
 #include "game/run/actors/WaterPatternBug.h"
+#include "game/shell/AudioFadeIn.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/ClickToDisable.h"
 #include "game/shell/ClickToWeb.h"
+#include "game/shell/DayNight.h"
 #include "game/shell/DelayDisable.h"
 #include "game/shell/DestroyWhenClick.h"
 #include "game/shell/Home.h"
 #include "game/shell/Preloader.h"
+#include "game/shell/Rain.h"
+#include "game/shell/RainDropInGame.h"
+#include "game/shell/Raindrop.h"
 #include "game/shell/RandomInfo.h"
 #include "game/shell/Retry.h"
 
@@ -67,13 +72,18 @@ inline void RegisterAll() {
     RegisterShufflePos();
     RegisterStarCollected();
     RegisterWaterPatternBug();
+    RegisterAudioFadeIn();
     RegisterAudioManager();
     RegisterClickToDisable();
     RegisterClickToWeb();
+    RegisterDayNight();
     RegisterDelayDisable();
     RegisterDestroyWhenClick();
     RegisterHome();
     RegisterPreloader();
+    RegisterRain();
+    RegisterRainDropInGame();
+    RegisterRaindrop();
     RegisterRandomInfo();
     RegisterRetry();
 }

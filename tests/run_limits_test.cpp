@@ -82,13 +82,6 @@ class RunLimits : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         game::RegisterGameTypes();
-        // The types under test, for as long as the game's type list does not carry them.
-        const eng::Registry& types = eng::Registry::Instance();
-        if (types.Find("DetectLimit") == nullptr) game::RegisterDetectLimit();
-        if (types.Find("Die") == nullptr) game::RegisterDie();
-        if (types.Find("DisableOrbit") == nullptr) game::RegisterDisableOrbit();
-        if (types.Find("ScoreBarDown") == nullptr) game::RegisterScoreBarDown();
-        if (types.Find("StarCollected") == nullptr) game::RegisterStarCollected();
     }
     RunLimits() { eng::World::ResetStatics(); }
 };

@@ -29,14 +29,6 @@ class WeatherTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         game::RegisterGameTypes();
-        // Until the game's type list names the weather behaviours, the suite adds them.
-        if (eng::Registry::Instance().Find("DayNight") == nullptr) {
-            game::RegisterDayNight();
-            game::RegisterAudioFadeIn();
-            game::RegisterRainDropInGame();
-            game::RegisterRaindrop();
-            game::RegisterRain();
-        }
     }
 
     eng::Sprite& SpriteObject(const std::string& name, Color color = {1, 1, 1, 1}, Object* parent = nullptr) {
