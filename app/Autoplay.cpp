@@ -115,9 +115,15 @@ void Autoplay::Drive(eng::World& world, eng::InputState& input) {
         TapEmpty(world, input);
         return;
     }
-    // The next planet's orbit object, below its mover on a moving planet.
-    const Object* orbit = FindBelow<game::AttachRocket>(m->thirdTopPlanet.get());
-    if (orbit == nullptr || !orbit->activeInHierarchy()) return;
+    // The next visible planet's orbit object (below its mover on a moving planet); a
+    // hidden pool planet only marks a height, so the one after it is the target.
+    const Object* orbit = nullptr;
+    for (const eng::ObjectLink* p : {&m->thirdTopPlanet, &m->secTopPlanet, &m->topPlanet}) {
+        orbit = FindBelow<game::AttachRocket>(p->get());
+        if (orbit != nullptr && orbit != m->rocketPivot.get()) break;
+        orbit = nullptr;
+    }
+    if (orbit == nullptr) return;
     // A player who has circled a long time without a clear shot takes a chance.
     // A launch leaves along the orbit's radius through the tadpole.
     Vec2 from = m->rocket->position().xy();

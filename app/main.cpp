@@ -1,5 +1,6 @@
 // Mirefen: initialise, run frames, draw, shut down.
 #include <chrono>
+#include <future>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -57,14 +58,15 @@ int Initialise(Session& s) {
         std::cerr << "mirefen: " << e.what() << "\n";
         return 1;
     }
-    if (!s.sounds.LoadDirectory(AssetsDir() + "/sounds", error)) {
-        std::cerr << "mirefen: " << error << "\n";
-        return 1;
-    }
     if (!s.options.replayPath.empty() && !s.replay.Load(s.options.replayPath, error)) {
         std::cerr << "mirefen: " << error << "\n";
         return 2;
     }
+    // The sounds are made while the window opens; nothing touches the bank until then.
+    std::string soundError;
+    auto sounds = std::async(std::launch::async, [&s, &soundError] {
+        return s.sounds.LoadDirectory(AssetsDir() + "/sounds", soundError);
+    });
 
     bool needPixels = !s.options.headless || !s.options.screenshotPath.empty();
     if (needPixels) {
@@ -76,8 +78,13 @@ int Initialise(Session& s) {
         s.display = eng::sdl::Display::Open(d, error);
         if (!s.display) {
             std::cerr << "mirefen: " << error << "\n";
+            sounds.wait();
             return 1;
         }
+    }
+    if (!sounds.get()) {
+        std::cerr << "mirefen: " << soundError << "\n";
+        return 1;
     }
 
     s.world = std::make_unique<eng::World>(*s.store, *s.content, s.sounds);

@@ -164,15 +164,22 @@ TYPED_TEST(StoreSemantics, AKeyReadAsTheOtherKindReadsAsThatKindsDefault) {
     EXPECT_TRUE(store.Has("StartTime"));
 }
 
+// "n3", "t0": built by appending (GCC 12 warns falsely on a literal plus std::to_string).
+std::string NumberedKey(char prefix, std::size_t i) {
+    std::string key(1, prefix);
+    key += std::to_string(i);
+    return key;
+}
+
 TYPED_TEST(StoreSemantics, KeepsEveryInt32AndAnyText) {
     const std::vector<int32_t> numbers = {INT32_MIN, -1, 0, 1, INT32_MAX};
     const std::vector<std::string> texts = {"", "637000000000000000", "tab\tand\nline",
                                             std::string("nul\0inside", 10), "h\xc3\xa9ron \xf0\x9f\x90\xb8"};
-    for (std::size_t i = 0; i < numbers.size(); ++i) this->store->SetInt("n" + std::to_string(i), numbers[i]);
-    for (std::size_t i = 0; i < texts.size(); ++i) this->store->SetText("t" + std::to_string(i), texts[i]);
+    for (std::size_t i = 0; i < numbers.size(); ++i) this->store->SetInt(NumberedKey('n', i), numbers[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i) this->store->SetText(NumberedKey('t', i), texts[i]);
     eng::Store& store = this->Reopened();
-    for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(store.GetInt("n" + std::to_string(i)), numbers[i]);
-    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(store.GetText("t" + std::to_string(i)), texts[i]);
+    for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(store.GetInt(NumberedKey('n', i)), numbers[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(store.GetText(NumberedKey('t', i)), texts[i]);
 }
 
 TYPED_TEST(StoreSemantics, TheLastWriteWinsAndSetsTheKind) {

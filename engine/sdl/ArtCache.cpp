@@ -61,20 +61,36 @@ ArtCache::Picture* ArtCache::Find(std::string_view name, Log& log) {
     auto it = pictures_.find(name);
     if (it == pictures_.end()) {
         Picture picture;
-        std::string path = dir_ + "/" + std::string(name) + ".svg";
-        GError* error = nullptr;
-        picture.handle = rsvg_handle_new_from_file(path.c_str(), &error);
-        if (picture.handle == nullptr) {
-            log.Write("picture \"" + std::string(name) + "\" not drawn: " + (error != nullptr ? error->message : path));
-        } else if (!IntrinsicSize(picture.handle, picture.svgSize)) {
-            log.Write("picture \"" + std::string(name) + "\" not drawn: " + path + " has no size");
-            g_object_unref(picture.handle);
-            picture.handle = nullptr;
+        picture.name = std::string(name);
+        picture.path = dir_ + "/" + picture.name + ".svg";
+        if (!RasterCache::Stamp(picture.path, picture.stamp)) {
+            log.Write("picture \"" + picture.name + "\" not drawn: " + picture.path + " is missing");
+        } else if (disk_.LoadSize(picture.name, picture.stamp, picture.svgSize) || Parse(picture, log)) {
+            picture.missing = false;
         }
-        if (error != nullptr) g_error_free(error);
         it = pictures_.emplace(std::string(name), std::move(picture)).first;
     }
-    return it->second.handle != nullptr ? &it->second : nullptr;
+    return it->second.missing ? nullptr : &it->second;
+}
+
+bool ArtCache::Parse(Picture& picture, Log& log) {
+    if (picture.handle != nullptr) return true;
+    GError* error = nullptr;
+    picture.handle = rsvg_handle_new_from_file(picture.path.c_str(), &error);
+    bool ok = picture.handle != nullptr;
+    if (!ok) {
+        log.Write("picture \"" + picture.name + "\" not drawn: " + (error != nullptr ? error->message : picture.path));
+    } else if (Vec2 size; !IntrinsicSize(picture.handle, size)) {
+        log.Write("picture \"" + picture.name + "\" not drawn: " + picture.path + " has no size");
+        g_object_unref(picture.handle);
+        picture.handle = nullptr;
+        ok = false;
+    } else {
+        picture.svgSize = size;
+        disk_.StoreSize(picture.name, picture.stamp, size);
+    }
+    if (error != nullptr) g_error_free(error);
+    return ok;
 }
 
 Vec2 ArtCache::WorldSize(const Picture& picture) { return picture.svgSize * 0.01f; }
@@ -115,7 +131,12 @@ SDL_Texture* ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& log) 
     return texture;
 }
 
-SDL_Texture* ArtCache::Rasterise(const Picture& picture, int width, int height, Log& log) {
+SDL_Texture* ArtCache::Rasterise(Picture& picture, int width, int height, Log& log) {
+    std::vector<uint32_t> cached;
+    if (disk_.LoadPixels(picture.name, picture.stamp, width, height, cached))
+        return Upload(cached.data(), width, height, width * 4, log);
+    if (!Parse(picture, log)) return nullptr;
+
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
     RsvgRectangle viewport{0.0, 0.0, double(width), double(height)};
@@ -133,15 +154,21 @@ SDL_Texture* ArtCache::Rasterise(const Picture& picture, int width, int height, 
     auto* pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
     int stride = cairo_image_surface_get_stride(surface);
     StraightenAlpha(pixels, width, height, stride / 4);
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (texture != nullptr) {
-        SDL_UpdateTexture(texture, nullptr, pixels, stride);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    } else {
-        log.Write(std::string("could not make a texture for a picture: ") + SDL_GetError());
-    }
+    disk_.StorePixels(picture.name, picture.stamp, width, height, pixels, stride / 4);
+    SDL_Texture* texture = Upload(pixels, width, height, stride, log);
     cairo_surface_destroy(surface);
+    return texture;
+}
+
+SDL_Texture* ArtCache::Upload(const uint32_t* pixels, int width, int height, int stride, Log& log) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) {
+        log.Write(std::string("could not make a texture for a picture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels, stride);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
 }
 

@@ -6,7 +6,8 @@
 // is within 7.5% of the size it was made at (buckets about 15% wide), so art that
 // stays still is drawn pixel for pixel and art that grows or shrinks is made
 // again only every few steps. The total texture memory is bounded; the least
-// recently drawn rasters go first.
+// recently drawn rasters go first. Rasters are also kept on disk (RasterCache), so
+// a later start parses no SVG for the art it has drawn before.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 #include <SDL.h>
 
 #include "engine/core/Math.h"
+#include "engine/sdl/RasterCache.h"
 
 typedef struct _RsvgHandle RsvgHandle;
 
@@ -55,13 +57,19 @@ public:
         uint64_t lastUsed = 0;           // frame number of its last draw; 0
     };
     struct Picture {
-        RsvgHandle* handle = nullptr;  // the parsed file; nullptr when missing (draws nothing)
+        std::string name;              // art name; empty
+        std::string path;              // the SVG file; empty
+        uint64_t stamp = 0;            // the file's size and time, keying the disk cache; 0
+        bool missing = true;           // the file is missing or unreadable: draws nothing; true
+        RsvgHandle* handle = nullptr;  // the parsed file, parsed only when a raster is made; nullptr
         Vec2 svgSize{};                // intrinsic size in SVG px; 0 x 0
         std::vector<Raster> rasters;   // one per size bucket in use
     };
 
 private:
-    SDL_Texture* Rasterise(const Picture& picture, int width, int height, Log& log);
+    SDL_Texture* Rasterise(Picture& picture, int width, int height, Log& log);
+    bool Parse(Picture& picture, Log& log);
+    SDL_Texture* Upload(const uint32_t* pixels, int width, int height, int stride, Log& log);
     void EvictTo(size_t budget);
 
     SDL_Renderer* renderer_;
@@ -71,6 +79,7 @@ private:
     uint64_t frame_ = 1;
     int maxTextureSize_ = 4096;
     std::map<std::string, Picture, std::less<>> pictures_;
+    RasterCache disk_;
 };
 
 }  // namespace eng::sdl
