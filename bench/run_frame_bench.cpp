@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -28,9 +30,15 @@ namespace {
 constexpr int kRunScene = 2;
 constexpr uint64_t kSeed = 1;
 
+// The content folder; MIREFEN_ASSETS overrides it, as it does for the game.
+std::string AssetsDir() {
+    const char* env = std::getenv("MIREFEN_ASSETS");
+    return env != nullptr && *env != '\0' ? env : MIREFEN_ASSETS_DIR;
+}
+
 const eng::Content& SharedContent() {
     game::RegisterGameTypes();
-    static const eng::Content content(MIREFEN_ASSETS_DIR);
+    static const eng::Content content(AssetsDir());
     return content;
 }
 
@@ -38,7 +46,7 @@ const eng::SoundBank& SharedSounds() {
     static const eng::SoundBank sounds = [] {
         eng::SoundBank bank;
         std::string error;
-        if (!bank.LoadDirectory(MIREFEN_ASSETS_DIR "/sounds", error)) std::fprintf(stderr, "%s\n", error.c_str());
+        if (!bank.LoadDirectory(AssetsDir() + "/sounds", error)) std::fprintf(stderr, "%s\n", error.c_str());
         return bank;
     }();
     return sounds;
@@ -51,12 +59,12 @@ struct RunSession {
     eng::World world;
     Autoplay bot;
 
-    RunSession() : world(store, SharedContent(), SharedSounds()) {
+    explicit RunSession(uint64_t seed) : world(store, SharedContent(), SharedSounds()) {
         eng::World::ResetStatics();
         store.SetInt(game::keys::PlaceIndex, 1);
         world.fixedStep = true;
         world.log().echo = false;
-        world.random().Seed(kSeed);
+        world.random().Seed(seed);
     }
     game::ManagerGame* controller() const {
         eng::Object* camera = world.FindPath("/Camera");
@@ -76,20 +84,41 @@ struct RunSession {
     }
 };
 
+// Frames without a landing after which a run counts as stalled: a minute of play.
+constexpr long kStallFrames = 3600;
+
 // Loads the run and plays it until the score reaches `target`. The tadpole is made
-// invincible, so a loss revives it on its planet (the game's own revive path) and
-// the bot plays on instead of ending the run. False when the run stalls.
+// invincible, so a loss revives it (the game's own revive path) and the bot plays
+// on instead of ending the run. False when the run stalls on the way.
 bool PlayTo(RunSession& s, int target) {
     s.world.LoadScene(kRunScene);
     s.Frame();
     game::ManagerGame* m = s.controller();
     if (m == nullptr) return false;
     m->invincible = true;
-    for (long frame = 0; s.score() < target; ++frame) {
-        if (frame > 600L * (target + 10)) return false;
+    for (long sinceLanding = 0; s.score() < target; ++sinceLanding) {
+        int before = s.score();
         s.Frame();
+        if (s.score() != before) sinceLanding = 0;
+        if (sinceLanding > kStallFrames) return false;
     }
     return true;
+}
+
+// A session whose run has reached `target`. Seeds are tried in turn, since some runs
+// stall early (the bot finds no planet to aim at); the first that gets there is
+// kept, so every repetition plays the same run.
+std::unique_ptr<RunSession> SessionAt(int target, uint64_t& seed) {
+    static std::map<int, uint64_t> found;
+    auto known = found.find(target);
+    for (seed = known != found.end() ? known->second : 1; seed <= 64; ++seed) {
+        auto s = std::make_unique<RunSession>(seed);
+        if (PlayTo(*s, target)) {
+            found[target] = seed;
+            return s;
+        }
+    }
+    return nullptr;
 }
 
 double ResidentMegabytes() {
@@ -107,13 +136,13 @@ double PeakResidentMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// Frame step at a score: the run is played to just below it, then 600 frames (ten
+// Frame step at a score: a run is played to just below it, then 600 frames (ten
 // seconds of play, a few landings) are timed one by one.
 void BM_RunFrame(benchmark::State& state) {
-    auto s = std::make_unique<RunSession>();
-    int target = int(state.range(0));
-    if (!PlayTo(*s, target - 3)) {
-        state.SkipWithError("the run stalled before reaching the score");
+    uint64_t seed = 0;
+    auto s = SessionAt(int(state.range(0)) - 3, seed);
+    if (!s) {
+        state.SkipWithError("no seed's run reached the score");
         return;
     }
     double slowest = 0.0;
@@ -122,6 +151,7 @@ void BM_RunFrame(benchmark::State& state) {
         if (seconds > slowest) slowest = seconds;
         state.SetIterationTime(seconds);
     }
+    state.counters["seed"] = double(seed);
     state.counters["score"] = s->score();
     state.counters["objects"] = double(s->world.objects().size());
     state.counters["slowest_us"] = slowest * 1e6;
@@ -143,7 +173,7 @@ void BM_LoadRunScene(benchmark::State& state) {
     SharedSounds();
     for (auto _ : state) {
         state.PauseTiming();
-        auto s = std::make_unique<RunSession>();
+        auto s = std::make_unique<RunSession>(kSeed);
         state.ResumeTiming();
         s->world.LoadScene(kRunScene);
         state.PauseTiming();
@@ -156,7 +186,7 @@ BENCHMARK(BM_LoadRunScene)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(ben
 // Retry: LoadScene(2) on a world whose run has been played for two seconds, so the
 // old run's planets, clones and routines are torn down first.
 void BM_RetryRunScene(benchmark::State& state) {
-    auto s = std::make_unique<RunSession>();
+    auto s = std::make_unique<RunSession>(kSeed);
     s->world.LoadScene(kRunScene);
     for (auto _ : state) {
         state.PauseTiming();
@@ -173,7 +203,7 @@ BENCHMARK(BM_RetryRunScene)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(be
 // restarted, as a player would.
 void BM_RunMemory(benchmark::State& state) {
     for (auto _ : state) {
-        auto s = std::make_unique<RunSession>();
+        auto s = std::make_unique<RunSession>(kSeed);
         s->world.LoadScene(kRunScene);
         long landings = 0, frames = 0, sinceLanding = 0, runs = 1, restarts = 0;
         int last = -1;
@@ -187,7 +217,7 @@ void BM_RunMemory(benchmark::State& state) {
                 sinceLanding = 0;
             } else if (score < last) {
                 ++runs;
-            } else if (++sinceLanding > 3600 || s->world.sceneNumber() != kRunScene) {
+            } else if (++sinceLanding > kStallFrames || s->world.sceneNumber() != kRunScene) {
                 s->world.LoadScene(kRunScene);
                 sinceLanding = 0;
                 ++restarts;

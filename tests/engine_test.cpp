@@ -300,3 +300,22 @@ TEST_F(Engine, SceneLoadReplacesEverythingButSurvivors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Engine, LeavingAParentEndsTheContactWithIt) {
+    auto& planet = Add<Probe>("planet");
+    planet.object().Add<eng::Collider>().radius = 1.0f;
+    auto& rider = Add<Probe>("rider", &planet.object());
+    rider.object().Add<eng::Collider>().radius = 0.2f;
+    tw.Run(1);
+    ASSERT_NE(std::find(journal.begin(), journal.end(), "planet.enter:rider"), journal.end());
+    journal.clear();
+    tw.Run(2);
+    EXPECT_TRUE(journal.end() == std::find(journal.begin(), journal.end(), "planet.enter:rider"));
+    rider.object().SetParent(nullptr);  // still overlapping, no longer attached
+    tw.Run(1);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "planet.enter:rider"), journal.end());
+}
+
+}  // namespace

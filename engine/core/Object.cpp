@@ -44,11 +44,13 @@ void Object::SetParent(Object* newParent, bool keepWorld) {
     float sy = std::sqrt(m.c * m.c + m.d * m.d);
     if (m.a * m.d - m.b * m.c < 0.0f) sy = -sy;
 
+    Object* oldParent = parent_;
     if (parent_ != nullptr) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = newParent;
+    if (oldParent != nullptr) world_->DetachedFrom(*this, *oldParent);
     if (parent_ != nullptr) parent_->children_.push_back(this);
     world_->HierarchyChanged();
 

@@ -107,6 +107,30 @@ void World::ComponentAdded(Component& c) {
 
 void World::ObjectDeactivated(Object& o) { scheduler_.StopBelow(o); }
 
+namespace {
+void CollidersBelow(const Object& o, const Object* skip, std::vector<uint64_t>& out) {
+    if (&o == skip) return;
+    for (auto& c : o.components())
+        if (dynamic_cast<const Collider*>(c.get()) != nullptr) out.push_back(c->sequence());
+    for (const Object* child : o.children()) CollidersBelow(*child, skip, out);
+}
+}  // namespace
+
+void World::DetachedFrom(Object& moved, Object& oldParent) {
+    if (contacts_.empty()) return;
+    std::vector<uint64_t> mine, theirs;
+    CollidersBelow(moved, nullptr, mine);
+    if (mine.empty()) return;
+    CollidersBelow(oldParent, &moved, theirs);
+    auto in = [](const std::vector<uint64_t>& v, uint64_t x) { return std::find(v.begin(), v.end(), x) != v.end(); };
+    contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                   [&](const std::pair<uint64_t, uint64_t>& p) {
+                                       return (in(mine, p.first) && in(theirs, p.second)) ||
+                                              (in(mine, p.second) && in(theirs, p.first));
+                                   }),
+                    contacts_.end());
+}
+
 void World::ObjectActivated(Object& o) {
     // Animations play from the moment their object is shown.
     for (Animator* anim : animators_)

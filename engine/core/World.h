@@ -12,7 +12,9 @@
 //   5. timed routines whose wait is over resume, in start order;
 //   6. trigger contacts: pairs of enabled colliders on active objects that overlap
 //      now and did not at the previous contact step enter; both objects' enabled
-//      behaviours get OnTrigger, pairs in a fixed order;
+//      behaviours get OnTrigger, pairs in a fixed order. An object that leaves its
+//      parent ends its contacts with that parent's subtree, so one that still
+//      overlaps what it was attached to enters it afresh;
 //   7. animators advance, removals take effect, then a requested scene load;
 //   8. the store commits what this frame wrote;
 // and then the caller draws.
@@ -124,6 +126,8 @@ public:
     uint64_t NextSequence() { return ++sequence_; }
     void ComponentAdded(Component& c);
     void ObjectDeactivated(Object& o);
+    // An object that leaves its parent stops touching what it was attached to.
+    void DetachedFrom(Object& moved, Object& oldParent);
     void ObjectActivated(Object& o);
 
 private:

@@ -129,14 +129,9 @@ void ManagerGame::Revive() {
     Show(reviveScene, false);
     Show(reviveButton, false);
     Show(normalReviveScene, false);
-    // 2. The trail sits on the tadpole: hiding it also takes the collider off, so the
-    // tadpole enters the planet's orbit afresh when it comes back.
+    // 2.
     if (rocket) rocket->SetParent(nullptr);
     ShowObjectOf(mainTadTrail, false);
-    // A tadpole lost in mid-leap would otherwise go on flying while it is hidden and
-    // miss the planet it is put on; the revive places it, so the leap is over.
-    shootUp = false;
-    shootUpMove = false;
     // 3. Back onto the followed planet, or the next one up.
     if (rocket) {
         Vec3 view = object().position();

@@ -87,4 +87,11 @@ bool RunDriver::CloseHuntWindow() {
     return RunUntil([this] { return man->goDown == -1; });
 }
 
+std::unique_ptr<RunDriver> StartRun(std::initializer_list<std::pair<const char*, int32_t>> saved, uint64_t seed) {
+    auto run = std::make_unique<RunDriver>();
+    for (auto& [key, value] : saved) run->tw.store.SetInt(key, value);
+    run->Load(seed);
+    return run;
+}
+
 }  // namespace testing_support

@@ -2,7 +2,11 @@
 // Plays the real run scene headless for tests: loads it with a seed, taps to
 // launch, lands the flying tadpole on a chosen planet, reports losses and taps
 // window buttons, all through the real frame loop.
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <utility>
 
 #include "engine/core/Math.h"
 #include "tests/support/TestWorld.h"
@@ -52,5 +56,8 @@ struct RunDriver {
 
     eng::Vec3 View() const;
 };
+
+// A fresh world whose store holds these saved integers, with the run scene loaded.
+std::unique_ptr<RunDriver> StartRun(std::initializer_list<std::pair<const char*, int32_t>> saved, uint64_t seed = 1);
 
 }  // namespace testing_support

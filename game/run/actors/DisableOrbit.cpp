@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "game/run/ManagerGame.h"
 #include "game/run/actors/AttachRocket.h"
+#include "game/run/actors/ShufflePos.h"
 
 namespace game {
 
@@ -62,7 +63,12 @@ void DisableOrbit::RecyclePlanet(eng::Object& orbit) {
     // A planet cloned for a single use is switched off for good. Once nothing from
     // the scene rides on it (a coin holder, the star, the tadpole), nothing can reach
     // it any more, so it is removed: a long run does not pile up dead planets.
-    if (!HoldsSceneObjects(*root, root->sequence())) world().Remove(*root);
+    if (HoldsSceneObjects(*root, root->sequence())) return;
+    // The markers a shuffler left in the water belong to this planet too.
+    if (auto* shuffle = root->Get<ShufflePos>())
+        for (auto* marker : {&shuffle->leftCircle, &shuffle->rightCircle, &shuffle->thirdCircle})
+            if (*marker && (*marker)->parent() == nullptr) world().Remove(**marker);
+    world().Remove(*root);
 }
 
 // Scene objects were all created before any clone, so they have lower sequences.
