@@ -167,7 +167,9 @@ TEST_F(RunEnd, CoinRevivePriceStartsFreeAndRisesByTwentyUpToThreeHundred) {
     };
     for (Case c : {Case{false, 0, 0, "0 coins", true, 20, 0}, Case{true, 20, 50, "20 coins", true, 40, 30},
                    Case{true, 280, 500, "280 coins", true, 300, 220}, Case{true, 300, 300, "300 coins", true, 300, 0},
-                   Case{true, 20, 19, "20 coins", false, 20, 19}}) {
+                   Case{true, 20, 19, "20 coins", false, 20, 19},
+                   // An edited save's negative price costs nothing and never pays out.
+                   Case{true, -40, 5, "0 coins", true, -20, 5}}) {
         SCOPED_TRACE(c.label);
         auto lost = c.priced ? LostNearTheStar({{keys::ReviveCoin, c.price}, {keys::CoinCount, c.coins}})
                              : LostNearTheStar({{keys::CoinCount, c.coins}});

@@ -1,6 +1,7 @@
 #include "game/run/ManagerGame.h"
 #include "game/run/Show.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -199,6 +200,8 @@ std::string ManagerGame::StarText() const {
     int32_t held = world().store().GetInt(keys::PurpleStar);
     return held > 5 ? "5 | 5" : std::to_string(held) + " | 5";
 }
+
+int32_t ManagerGame::RevivePrice() const { return std::max(0, world().store().GetInt(keys::ReviveCoin)); }
 
 float ManagerGame::BaseSpeed() const {
     if (score <= 9) return 120.0f;

@@ -174,6 +174,9 @@ public:
     void FreeStar();
     // The held purple stars as the star label shows them: "N | 5", at most "5 | 5".
     std::string StarText() const;
+    // The price of the next coin revive. A saved price below 0 (an edited save) costs
+    // nothing rather than paying the player.
+    int32_t RevivePrice() const;
 
     // Timed routines (hosted where the callers say).
     eng::Routine ChangePlace();

@@ -116,7 +116,7 @@ void ManagerGame::FadeInRevivePrompt() {
         if (reviveButton) reviveButton->SetLocalPosition(Vec3{0.0f, 1.88f, 16.7f});
     }
     Show(reviveButton, true);
-    int32_t price = saved.GetInt(keys::ReviveCoin);
+    int32_t price = RevivePrice();
     if (reviveCoin) {
         reviveCoin->text = std::to_string(price) + " coins";
         if (saved.GetInt(keys::CoinCount) < price) reviveCoin->color = {1, 0, 0, 1};

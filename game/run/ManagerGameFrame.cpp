@@ -44,7 +44,7 @@ void ManagerGame::PromptTaps() {
         GameOver();
     } else if (tag == "BuyRevive") {
         eng::Store& saved = store();
-        int32_t price = saved.GetInt(keys::ReviveCoin);
+        int32_t price = RevivePrice();
         if (saved.GetInt(keys::CoinCount) < price) {
             if (reviveCoin) reviveCoin->color = {1, 0, 0, 1};
             return;
