@@ -16,6 +16,7 @@
 #include "engine/core/Sound.h"
 #include "engine/core/World.h"
 #include "engine/sdl/Display.h"
+#include "engine/sdl/FontFinder.h"
 #include "engine/sdl/Mixer.h"
 #include "engine/store/SavePaths.h"
 #include "engine/store/SqliteStore.h"
@@ -62,9 +63,12 @@ int Initialise(Session& s) {
         std::cerr << "mirefen: " << error << "\n";
         return 2;
     }
-    // The sounds are made while the window opens; nothing touches the bank until then.
+    // The sounds are made, and the fonts looked up, while the window opens; nothing
+    // touches the bank until then.
     std::string soundError;
-    auto sounds = std::async(std::launch::async, [&s, &soundError] {
+    bool windowed = !s.options.headless || !s.options.screenshotPath.empty();
+    auto sounds = std::async(std::launch::async, [&s, &soundError, windowed] {
+        if (windowed) eng::sdl::PrewarmFonts();
         return s.sounds.LoadDirectory(AssetsDir() + "/sounds", soundError);
     });
 

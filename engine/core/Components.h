@@ -17,6 +17,9 @@ public:
     Color color{1, 1, 1, 1};       // tint and alpha; channels above 1 are clamped when drawn
     Vec2 offset{};                 // world units, in the object's frame
     int order = 0;                 // draw order among drawables of the same object layer
+    // Fraction of the screen's pixel density the picture is rasterised at; 1. Large,
+    // soft pictures (backgrounds) look the same at 0.5 and are made four times faster.
+    float detail = 1.0f;
 };
 
 // A line of text drawn centred (or aligned) on its object.

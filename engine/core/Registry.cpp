@@ -106,7 +106,8 @@ void RegisterBuiltinTypes() {
         .Field("picture", &Sprite::picture)
         .Field("color", &Sprite::color)
         .Field("offset", &Sprite::offset)
-        .Field("order", &Sprite::order);
+        .Field("order", &Sprite::order)
+        .Field("detail", &Sprite::detail);
     Registry::Define<TextLabel>("TextLabel")
         .Field("text", &TextLabel::text)
         .Field("color", &TextLabel::color)

@@ -42,4 +42,9 @@ std::string FindFontFile(bool bold) {
     return {};
 }
 
+void PrewarmFonts() {
+    FindFontFile(true);
+    FindFontFile(false);
+}
+
 }  // namespace eng::sdl

@@ -8,4 +8,9 @@ namespace eng::sdl {
 // empty when neither family is installed.
 std::string FindFontFile(bool bold);
 
+// Loads fontconfig's configuration and looks up both weights once, so the first
+// text drawn does not wait for it. Safe to call from another thread while the
+// window opens.
+void PrewarmFonts();
+
 }  // namespace eng::sdl

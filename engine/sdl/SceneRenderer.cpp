@@ -97,7 +97,8 @@ void SceneRenderer::DrawSprite(const DrawItem& item, const ScreenMap& map, Log& 
     quad.Bounds(lo, hi);
     if (!map.Visible(lo, hi)) return;
 
-    SDL_Texture* texture = art_.Texture(*picture, AxisScale(toScreen), log);
+    float detail = std::clamp(sprite.detail, 0.1f, 1.0f);
+    SDL_Texture* texture = art_.Texture(*picture, AxisScale(toScreen) * detail, log);
     if (texture == nullptr) return;
     int width = 0, height = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
