@@ -32,6 +32,16 @@ bool PlainName(const std::string& name) {
     return true;
 }
 
+// "-WxH.argb", built by appending (GCC 12 warns falsely on a literal plus std::to_string).
+std::string SizeSuffix(int width, int height) {
+    std::string suffix = "-";
+    suffix += std::to_string(width);
+    suffix += 'x';
+    suffix += std::to_string(height);
+    suffix += ".argb";
+    return suffix;
+}
+
 }  // namespace
 
 RasterCache::RasterCache() : RasterCache(DefaultDir()) {}
@@ -78,7 +88,7 @@ void RasterCache::StoreSize(const std::string& name, uint64_t stamp, Vec2 svgSiz
 bool RasterCache::LoadPixels(const std::string& name, uint64_t stamp, int width, int height,
                              std::vector<uint32_t>& out) const {
     if (dir_.empty() || !PlainName(name) || width < 1 || height < 1) return false;
-    std::string path = Entry(name, stamp, "-" + std::to_string(width) + "x" + std::to_string(height) + ".argb");
+    std::string path = Entry(name, stamp, SizeSuffix(width, height));
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
     uint32_t header[3] = {};
@@ -103,7 +113,7 @@ void RasterCache::StorePixels(const std::string& name, uint64_t stamp, int width
     for (int y = 0; y < height; ++y)
         std::memcpy(&data[3 + size_t(y) * size_t(width)], pixels + size_t(y) * size_t(strideInPixels),
                     size_t(width) * sizeof(uint32_t));
-    WriteAtomically(Entry(name, stamp, "-" + std::to_string(width) + "x" + std::to_string(height) + ".argb"),
+    WriteAtomically(Entry(name, stamp, SizeSuffix(width, height)),
                     data.data(), data.size() * sizeof(uint32_t));
 }
 
