@@ -499,25 +499,37 @@ TEST_F(RunLimits, RecycledPoolPlanetsAlternateTheirCoinSide) {
     EXPECT_GT(pairs, 0);
 }
 
-TEST_F(RunLimits, RecyclerOnlySwitchesOffAPlanetOutsideThePool) {
-    RunWorld w;
-    w.tadpole.SetPosition(Vec2{0.0f, 20.0f});
-    // A moving planet: the mover sits between the root and the orbit object.
-    Object& root = w.world.CreateObject("MovingPlanet");
-    Object& mover = w.world.CreateObject("Mover", &root);
-    Object& orbit = w.Trigger("Orbit", Vec2{0.0f, -6.0f}, &mover);
-    auto& att = orbit.Add<game::AttachRocket>();
-    att.enabled = false;
-    att.attached = att.shiftedDown = true;
-    att.setScale = 2.5f;
-    MakeRecycler(w, -6.0f);
-    w.Frame();
+TEST_F(RunLimits, RecyclerSwitchesOffAPlanetOutsideThePoolAndRemovesItOnceNothingRidesOnIt) {
+    for (bool carriesACoralHolder : {true, false}) {
+        SCOPED_TRACE(carriesACoralHolder ? "a scene object rides on it" : "nothing rides on it");
+        RunWorld w;
+        w.tadpole.SetPosition(Vec2{0.0f, 20.0f});
+        // Scene objects exist before any clone.
+        Object& holder = w.world.CreateObject("CoralHolder");
+        // A moving planet: the mover sits between the root and the orbit object.
+        Object& root = w.world.CreateObject("MovingPlanet");
+        Object& mover = w.world.CreateObject("Mover", &root);
+        Object& orbit = w.Trigger("Orbit", Vec2{0.0f, -6.0f}, &mover);
+        if (carriesACoralHolder) holder.SetParent(&mover);
+        auto& att = orbit.Add<game::AttachRocket>();
+        att.enabled = false;
+        att.attached = att.shiftedDown = true;
+        att.setScale = 2.5f;
+        eng::ObjectLink rootLink(&root);
+        MakeRecycler(w, -6.0f);
+        w.Frame();
 
-    EXPECT_FALSE(root.activeSelf());
-    EXPECT_TRUE(mover.activeSelf());
-    EXPECT_FALSE(ManagerGame::die);
-    EXPECT_TRUE(att.attached && att.shiftedDown);
-    EXPECT_EQ(att.setScale, 2.5f);
+        EXPECT_FALSE(ManagerGame::die);
+        if (!carriesACoralHolder) {
+            EXPECT_FALSE(rootLink) << "a single-use planet nothing can reach is removed";
+            continue;
+        }
+        ASSERT_TRUE(rootLink);
+        EXPECT_FALSE(root.activeSelf());
+        EXPECT_TRUE(mover.activeSelf());
+        EXPECT_TRUE(att.attached && att.shiftedDown);
+        EXPECT_EQ(att.setScale, 2.5f);
+    }
 }
 
 TEST_F(RunLimits, RecyclerSendsBackgroundPiecesUpAndRemovesLines) {
