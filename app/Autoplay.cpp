@@ -78,7 +78,9 @@ void Autoplay::Drive(eng::World& world, eng::InputState& input) {
         --cooldown_;
         return;
     }
-    game::ManagerGame* m = FindRunController(world);
+    // Looked up again only when the run scene was (re)loaded.
+    if (!run_) run_ = FindRunController(world);
+    game::ManagerGame* m = run_.get();
     if (m == nullptr) return;
 
     // Windows first, after a moment to read them, as a player would.

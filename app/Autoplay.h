@@ -4,12 +4,17 @@
 // window, takes a revive when it can pay for it (else declines), takes a caught
 // tadpole home and taps retry on the end window.
 #include "engine/core/Input.h"
+#include "engine/core/Link.h"
 #include "engine/core/Math.h"
 
 namespace eng {
 class Object;
 class World;
 }  // namespace eng
+
+namespace game {
+class ManagerGame;
+}
 
 class Autoplay {
 public:
@@ -19,6 +24,7 @@ public:
 private:
     bool TapObject(eng::World& world, const eng::Object* target, eng::InputState& input);
     void TapEmpty(eng::World& world, eng::InputState& input);
+    eng::Link<game::ManagerGame> run_;  // the run controller of the loaded run
     int cooldown_ = 0;  // frames to wait before the next tap
     int patience_ = 0;  // frames a window has been waiting for a tap
     int circling_ = 0;  // frames circling without a clear shot
