@@ -772,6 +772,25 @@ TEST_F(RunPlay, HyperJumpFliesStraightUpForFourAndItsLandingScoresOne) {
     EXPECT_TRUE(m.shootUp);
 }
 
+TEST_F(RunPlay, HyperJumpStartedOnTheTopMarkerStillFliesAndLands) {
+    auto run = StartRun({{keys::PlaceIndex, 1}});
+    ManagerGame& m = *run->man;
+    ASSERT_TRUE(run->WaitLaunchable());
+    // A triple jump that arrives at the top of the planet, inside the top marker:
+    // the flight starts while the landing ease is still running.
+    run->TapWater();
+    Object& orbit = RunDriver::OrbitOf(*m.topPlanet);
+    Vec3 at = orbit.position();
+    float rim = orbit.Get<eng::Collider>()->WorldRadius();
+    run->Rocket().SetPosition(Vec3{at.x, at.y + 0.9f * rim, run->Rocket().position().z});
+    run->tw.Run(1);
+    ASSERT_EQ(m.score, 3);
+    ASSERT_TRUE(m.hyperJump);
+    ASSERT_TRUE(run->RunUntil([&] { return !m.hyperJump && run->Rocket().parent() != nullptr; }, 900))
+        << "the flight ends on the planet spawned for it";
+    EXPECT_EQ(m.score, 8);
+}
+
 // ============================================================ the swing over the top
 
 TEST_F(RunPlay, SwingTurnsAtTheSideMarkersAndStaysOverTheTop) {

@@ -143,9 +143,13 @@ void AttachRocket::LandingEase() {
     float dt = this->dt();
     if (pad != nullptr) pad->SetLocalScale(eng::Approach(Scale2(*pad), Vec2{setScale, setScale}, 10.0f, dt));
     if (planet) {
+        // A tadpole that has already left this orbit (a hyper jump's flight detaches
+        // it) is no longer eased: pulling its world position toward the radius would
+        // hold it down against the flight for ever. The ease then ends at once.
+        bool onThisOrbit = planet->parent() == &object();
         Vec3 p = planet->localPosition();
-        float y = eng::Approach(p.y, setPos, 10.0f, dt);
-        planet->SetLocalPosition(Vec3{p.x, y, p.z});
+        float y = onThisOrbit ? eng::Approach(p.y, setPos, 10.0f, dt) : setPos;
+        if (onThisOrbit) planet->SetLocalPosition(Vec3{p.x, y, p.z});
         if (std::fabs(y - setPos) < 0.02f) {
             if (pad != nullptr) pad->SetLocalScale(Vec2{setScale, setScale});
             scaleUp = false;
