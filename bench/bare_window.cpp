@@ -3,7 +3,7 @@
 // times it next to the game, to tell the game's own start-up cost from SDL's.
 #include <cstdio>
 
-#include "../engine/sdl/WindowSpec.h"
+#include "../engine/sdl/WindowSetup.h"
 
 int main(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !eng::sdl::VideoHasDisplay()) {

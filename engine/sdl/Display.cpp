@@ -8,7 +8,7 @@
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/TextCache.h"
-#include "engine/sdl/WindowSpec.h"
+#include "engine/sdl/WindowSetup.h"
 
 namespace eng::sdl {
 
