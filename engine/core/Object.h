@@ -93,7 +93,6 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     void RemoveComponent(Component& c);
 
-    std::shared_ptr<Object> self() { return shared_from_this(); }
 
 private:
     friend class World;

@@ -26,7 +26,6 @@ public:
     void Resume();
     void Clear();
     double now() const { return clock_; }
-    size_t size() const { return slots_.size(); }
 
 private:
     struct Slot {

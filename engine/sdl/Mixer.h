@@ -25,7 +25,6 @@ public:
     void SetMasterVolume(float volume);  // 0..1; 0.8 until set
     // Holds the output while the game is paused (window hidden); delays wait too.
     void SetPaused(bool paused);
-    bool audible() const { return device_ != 0; }  // false when playing silently
 
 private:
     static void Fill(void* mixer, unsigned char* stream, int bytes);
