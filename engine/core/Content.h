@@ -56,7 +56,6 @@ public:
     // Reads every prefab of assets/prefabs up front; throws LoadError naming the file
     // (and line) of a file that is not valid JSON.
     explicit Content(std::string assetsDir);
-    const std::string& assetsDir() const { return dir_; }
     const Blueprint* Prefab(const std::string& name) const;
     // The scene file of a build number, if that scene exists.
     std::optional<std::string> SceneFile(int buildNumber) const;

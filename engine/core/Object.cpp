@@ -172,12 +172,6 @@ void Object::Attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     world_->ComponentAdded(ref);
 }
 
-void Object::RemoveComponent(Component& c) {
-    c.removed_ = true;
-    c.enabled = false;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) world_->scheduler().StopHostedBy(*b);
-}
-
 World& Component::world() const { return object_->world(); }
 
 }  // namespace eng

@@ -91,7 +91,6 @@ public:
     }
     Component& AddOfType(const TypeInfo& type);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    void RemoveComponent(Component& c);
 
 
 private:

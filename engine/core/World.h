@@ -105,7 +105,6 @@ public:
     void SetAudioSink(AudioSink* sink) { audio_ = sink; }
     void StartSound(AudioSource& source, double delay);
     void StopSound(AudioSource& source);
-    const SoundBank& sounds() const { return *sounds_; }
 
     // ----- platform -----
     // Opens an http(s) address in the system browser, without a shell.
