@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 

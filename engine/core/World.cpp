@@ -237,13 +237,10 @@ void World::RunContacts() {
     sweep_.clear();
     for (Collider* c : colliders_)
         if (c != nullptr && c->enabled && !c->removed() && c->object().activeInHierarchy()) sweep_.push_back(c);
-    struct Span {
-        float lo, hi;
-    };
-    thread_local std::vector<Span> spans;
+    auto& spans = spans_;
     spans.resize(sweep_.size());
     for (size_t i = 0; i < sweep_.size(); ++i) sweep_[i]->BoundsY(spans[i].lo, spans[i].hi);
-    thread_local std::vector<size_t> order;
+    auto& order = order_;
     order.resize(sweep_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return spans[a].lo < spans[b].lo; });

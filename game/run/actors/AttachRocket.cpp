@@ -5,7 +5,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
-#include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/run/ManagerGame.h"
 #include "game/run/actors/Expand.h"
