@@ -11,6 +11,9 @@ bool Preloader::setUpIndex = false;
 bool Preloader::sendTurtleCount = false;
 bool Preloader::setUpHighscore = false;
 bool Preloader::chosePlace = false;
+bool Preloader::turtle1 = false, Preloader::turtle2 = false, Preloader::turtle3 = false, Preloader::turtle4 = false;
+bool Preloader::turtle5 = false, Preloader::turtle6 = false, Preloader::turtle7 = false, Preloader::turtle8 = false;
+int32_t Preloader::turtleNum = 0;
 
 void Preloader::ResetShared() {
     activeIndexes.clear();
@@ -18,6 +21,8 @@ void Preloader::ResetShared() {
     sendTurtleCount = false;
     setUpHighscore = false;
     chosePlace = false;
+    turtle1 = turtle2 = turtle3 = turtle4 = turtle5 = turtle6 = turtle7 = turtle8 = false;
+    turtleNum = 0;
 }
 
 void RegisterPreloader() {

@@ -20,6 +20,8 @@ public:
     static bool sendTurtleCount;     // request: report the turtle count
     static bool setUpHighscore;      // request: report the best score
     static bool chosePlace;          // the place chooser was offered since launch
+    static bool turtle1, turtle2, turtle3, turtle4, turtle5, turtle6, turtle7, turtle8;  // turtle n is owned
+    static int32_t turtleNum;        // number of turtles owned
 
     static void ResetShared();
 };

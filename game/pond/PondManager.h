@@ -1,0 +1,180 @@
+#pragma once
+// The pond controller. One sits in the pond scene and runs it all: the opening
+// splash, the collection read from its saved digit codes, a catch brought home,
+// the frog's comments, the panels, the shop, feeding and growth, the back key.
+// Its shared (class-level) flags live for the whole process.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Components.h"
+#include "engine/core/Link.h"
+#include "engine/core/Math.h"
+#include "engine/core/Registry.h"
+
+namespace game {
+
+class BriefEnable;
+class CamLerp;
+class ClickOnTadpole;
+class Follow;
+class PageManager;
+class PlayButton;
+class SwipeManager;
+class Swim;
+class TadpoleInfo;
+
+class PondManager : public eng::Behaviour {
+public:
+    // --- the frog and its comments
+    bool turnOnComment = false;               // request: bring the frog in and show comments
+    bool moveUpFrog = false;                  // the frog is sliding up into view
+    bool moveDownFrog = false;                // the frog is sliding down out of view
+    int32_t commentPg = 0;                    // index in comments of the comment on screen
+    std::vector<std::string> comments;        // the frog's comments, one per tap
+    eng::ObjectLink commentFrog;              // the frog
+    eng::ObjectLink commentBox;               // the frog's speech box
+    eng::Link<eng::TextLabel> commentText;    // the speech box text
+
+    // --- the pool of pond tadpoles
+    std::vector<eng::ObjectLink> tadpoleClones;          // pool objects, inactive until used
+    std::vector<eng::Link<eng::Sprite>> spriteOfClones;  // head picture of each pool object
+    std::vector<eng::Link<eng::Trail>> trailOfClones;    // tail trail of each pool object
+    std::vector<eng::Link<eng::Collider>> boxOfClones;   // tap collider of each pool object
+    std::vector<eng::Link<Swim>> SriptOfClones;          // creature behaviour of each pool object
+
+    // --- the decoded collection
+    std::vector<int32_t> tadIndexes;          // 36 slots: kind index or -1
+    std::vector<int32_t> tadLevel;            // level of each occupied slot
+    std::vector<int32_t> tadExp;              // experience of each occupied slot
+    eng::Link<TadpoleInfo> tadInfo;           // the catalogue
+    bool codeStarted = false;                 // decoder: the family reached its first non-zero digit
+    int32_t whereToPut = 0;                   // slot of the next catch
+
+    // --- menus
+    bool characterMenuUp = false;             // the character menu is sliding up (closing)
+    eng::ObjectLink characterMenu;
+    bool menuDown = false, menuUp = false;    // the drop-down menu is sliding down / up
+    eng::ObjectLink menu;
+    eng::ObjectLink menuButton;               // tag alternates "MenuDown" / "MenuUp"
+    std::vector<eng::Link<eng::Sprite>> characters;     // character menu entries, by kind index
+    std::vector<eng::Link<eng::Sprite>> characterTail;  // the entries' tails, by kind index
+    std::vector<eng::Link<eng::Collider>> box;          // the entries' tap colliders, by kind index
+    eng::ObjectLink selectBox;                // marker on the character chosen for the run
+    bool disableClickOnTad = false;           // taps on pond tadpoles are off
+    eng::Link<ClickOnTadpole> clickOnTad;     // the tadpole info panel
+
+    // --- the feeding clock
+    uint64_t diff = 0;                        // clock ticks since the stored feeding start
+    uint64_t storeTime = 0;                   // the stored feeding start ("StartTime"), ticks
+    float hungerEnds = 3600.0f;               // seconds from one feed to the next feeding time
+    eng::Link<eng::TextLabel> timerText;      // countdown to feeding time
+    eng::Link<eng::TextLabel> feedingText;    // "Next feeding in" / "Feeding Time!"
+    eng::Link<eng::TextLabel> payAmount;      // the pay figure shown at feeding time
+    int32_t payAmountInt = 0;                 // coins a feed costs
+    eng::ObjectLink coinImg, coralImg;        // icons beside feedAmount
+    float totalSec = 0.0f;                    // seconds since the stored feeding start
+    float secLeft = 0.0f;                     // working value of the countdown
+    bool hungry = false;                      // feeding time has been announced
+    eng::ObjectLink feedButton;
+    eng::ObjectLink feedBar;                  // the feeding progress bar
+    float toScaleX = -1.0f;                   // target x scale of feedBar; -1: idle
+    eng::Link<eng::TextLabel> feedAmount;     // the price, then food dropped / food needed
+    int32_t numOfTadpoles = 0;                // tadpoles placed in the pond
+    eng::ObjectLink feedSpace;                // the water area tapped to drop food
+    eng::ObjectLink feedText, feedGreenBar, feedBrownBar, feedYellowBar;
+    bool feedButtonShrink = false;            // the feed button is shrinking away
+    eng::Link<eng::TextLabel> coralText, coinText;  // coral and coin counters
+    eng::ObjectLink storee;                   // the shop panel
+    int32_t amountToFeed = 0;                 // food needed to finish a feed
+    std::vector<eng::Link<Follow>> commentBoxes;  // coin boxes that follow tadpoles at feeding time
+    eng::ObjectLink feedTextToEnable;         // feeding-time label
+    eng::ObjectLink coralParticles, coralParticles2;  // the two food-drop effects
+    bool canTapToFeed = true;                 // a food drop may be made
+    std::vector<eng::ObjectLink> activeClones;  // pool objects in use, creation order
+    eng::Link<BriefEnable> touchHitBox;       // the touch marker that shoos tadpoles
+
+    // --- turtles and the shop
+    std::vector<eng::Link<eng::Sprite>> turtles;          // the eight pond turtles, turtle n at n-1
+    std::vector<eng::Link<eng::Collider>> boxOfProduct;   // the shop's buy buttons
+    eng::ObjectLink confirmation;             // the purchase confirmation box
+    int32_t storeBuyCode = 0;                 // "TurtleCode" amount of the turtle being bought
+    eng::Link<eng::TextLabel> confirmText;    // the confirmation question
+    eng::ObjectLink menuIcon;                 // shown while the menu is down
+    int32_t turtlePrice = 0;                  // price of the next turtle, coins
+    std::vector<eng::Link<eng::TextLabel>> turtlePriceTag;  // price labels in the shop
+    eng::ObjectLink exitGameCanvas, exitGameBg;  // the leave-game box
+
+    // --- sounds
+    eng::Link<eng::AudioSource> au;           // plays the hungry and eating sounds
+    std::string hungryClip, eatingClip;       // sound names
+    bool ate = false;                         // a tadpole reached the food (set by Swim)
+    bool allowPlay = false;                   // the eating sound may play once
+
+    // --- keypad, camera, splash, places, meadow
+    eng::Template numpad;                     // template of the gift-code keypad
+    eng::ObjectLink freeButton;               // the gift-code button
+    eng::ObjectLink cam;                      // the camera
+    eng::Link<CamLerp> camLerp;               // the opening camera move
+    eng::ObjectLink splashScreenObj, title;   // the opening splash and title
+    eng::ObjectLink np;                       // the keypad on screen (a clone of numpad), or empty
+    eng::Link<eng::AudioSource> spreadAudio;  // food-drop sound
+    eng::ObjectLink choosePlace;              // the place chooser panel
+    eng::Link<SwipeManager> swipeMan;         // sideways pan of the pond view
+    eng::ObjectLink lockHolder, unlockText;   // the meadow's lock and its text
+    eng::Link<eng::Collider> meadowTrigger;   // the meadow entrance, off until unlocked
+    eng::Link<PageManager> pgMan;             // character menu pages
+    bool noSplashScreen = false;              // this set-up showed no splash
+    std::vector<eng::ObjectLink> alreadyGot;  // "owned" marks in the shop, turtle n at n-1
+    bool creditDown = false, creditUp = false;  // the credits panel is sliding down / up
+    eng::ObjectLink credit;
+    eng::ObjectLink unlocked;                 // the meadow-unlocked notice
+    eng::Link<PlayButton> playButton;         // the play button's launch behaviour
+    eng::ObjectLink choosePlaceBtn;           // the separate place-chooser button
+    eng::ObjectLink playButtonObj;            // the play button object
+
+    // --- shared flags, kept across scene loads for the life of the process
+    static bool characterMenuDown;            // the character menu is to come down
+    static int32_t feedAmountInt;             // food dropped so far in the current feed
+    static bool coinLerping;                  // a coin-count animation is running
+    static int32_t coinCounttt;               // the coin counter value being animated
+    static bool splashScreen;                 // the opening splash was shown in this process
+    static void ResetShared();
+
+    void Setup() override;
+    void Step() override;
+
+    // Set-up helpers
+    void CreateTadpole(int32_t indexx, int32_t lvlIndex);
+    void CreateTurtle();
+    void SetUpCharacterMenu();
+
+    // Collection codes
+    void SetUpPond();
+    int32_t CalculateTad(int32_t initCode, int32_t code, int32_t indexxxxx);
+    int32_t AddTens(int32_t initCode, int32_t code, int32_t indexxxxx);
+    int32_t CalculateLevel(int32_t initCode, int32_t code, int32_t indexxxxx);
+    int32_t CalculateLevel2(int32_t initCode, int32_t code, int32_t indexxxxx);
+    int32_t CalculateExp(int32_t initCode, int32_t code, int32_t indexxxxx);
+
+    // Called by scene buttons and other behaviours
+    void ShowNumPad();
+    void CloseCharacterMenu();
+    void ExitGame();
+    void CancelExit();
+
+    // Timed routines
+    eng::Routine DelayHitBox(eng::Vec2 posss);
+    eng::Routine DelayComment();
+    eng::Routine DelayStartComment();
+    eng::Routine DelayPlayToChangeArea();
+    eng::Routine DelayUnlockBox();
+    eng::Routine DisableSplashScreen();
+    eng::Routine DisableCoral(eng::ObjectLink corall);
+    eng::Routine AfterFeed();
+};
+
+void RegisterPondManager();
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// A coin box that rides on a pond tadpole at feeding time. Its first tap in a
+// feeding cycle pays the whole cycle's reward; every tap sends its coins flying
+// to the counter and shrinks the box away.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Components.h"
+#include "engine/core/Link.h"
+
+namespace game {
+
+class GoToCoinText;
+
+class Follow : public eng::Behaviour {
+public:
+    eng::ObjectLink owner;                    // the tadpole the box rides on
+    bool collected = false;                   // tapped and shrinking
+    eng::Link<eng::TextLabel> coinText;       // the pond's coin counter
+    std::vector<eng::ObjectLink> coins;       // the flying coins, chain order
+    std::vector<eng::Link<GoToCoinText>> coinsScript;  // their flight behaviours
+    eng::Link<eng::AudioSource> au;           // pick-up sound, from the box's own object
+
+    void Setup() override;
+    void Step() override;
+    void OnTap() override;
+    eng::Routine CoinExpand();
+};
+
+void RegisterFollow();
+
+}  // namespace game
