@@ -39,18 +39,23 @@
 #include "game/run/actors/WaterPatternBug.h"
 #include "game/shell/AudioFadeIn.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/BriefEnable.h"
+#include "game/shell/CamLerp.h"
 #include "game/shell/ClickToDisable.h"
 #include "game/shell/ClickToWeb.h"
 #include "game/shell/DayNight.h"
 #include "game/shell/DelayDisable.h"
 #include "game/shell/DestroyWhenClick.h"
 #include "game/shell/Home.h"
+#include "game/shell/PlayButton.h"
 #include "game/shell/Preloader.h"
 #include "game/shell/Rain.h"
 #include "game/shell/RainDropInGame.h"
 #include "game/shell/Raindrop.h"
 #include "game/shell/RandomInfo.h"
 #include "game/shell/Retry.h"
+#include "game/shell/ScreenResizer.h"
+#include "game/shell/TitleDown.h"
 
 namespace game {
 
@@ -94,18 +99,23 @@ inline void RegisterAll() {
     RegisterWaterPatternBug();
     RegisterAudioFadeIn();
     RegisterAudioManager();
+    RegisterBriefEnable();
+    RegisterCamLerp();
     RegisterClickToDisable();
     RegisterClickToWeb();
     RegisterDayNight();
     RegisterDelayDisable();
     RegisterDestroyWhenClick();
     RegisterHome();
+    RegisterPlayButton();
     RegisterPreloader();
     RegisterRain();
     RegisterRainDropInGame();
     RegisterRaindrop();
     RegisterRandomInfo();
     RegisterRetry();
+    RegisterScreenResizer();
+    RegisterTitleDown();
 }
 
 }  // namespace game
