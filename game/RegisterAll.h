@@ -1,6 +1,16 @@
 #pragma once
 // One line per component type; each Register function sits next to its class.
 #include "game/catalogue/TadpoleInfo.h"
+#include "game/pond/panels/CharacterIndex.h"
+#include "game/pond/panels/CharacterMenuButton.h"
+#include "game/pond/panels/ClickOnTadpole.h"
+#include "game/pond/panels/Follow.h"
+#include "game/pond/panels/NumPad.h"
+#include "game/pond/panels/PageManager.h"
+#include "game/pond/panels/StoreDetails.h"
+#include "game/pond/panels/StoreManager.h"
+#include "game/pond/panels/SwipeManager.h"
+#include "game/pond/panels/ViewAnchor.h"
 #include "game/run/CaughtTadpole.h"
 #include "game/run/DailyMission.h"
 #include "game/run/ManagerGame.h"
@@ -51,6 +61,16 @@ namespace game {
 
 inline void RegisterAll() {
     RegisterTadpoleInfo();
+    RegisterCharacterIndex();
+    RegisterCharacterMenuButton();
+    RegisterClickOnTadpole();
+    RegisterFollow();
+    RegisterNumPad();
+    RegisterPageManager();
+    RegisterStoreDetails();
+    RegisterStoreManager();
+    RegisterSwipeManager();
+    RegisterViewAnchor();
     RegisterCaughtTadpole();
     RegisterDailyMission();
     RegisterManagerGame();
