@@ -1,6 +1,9 @@
 #pragma once
 // One line per component type; each Register function sits next to its class.
 #include "game/catalogue/TadpoleInfo.h"
+#include "game/pond/PondButton.h"
+#include "game/pond/PondManager.h"
+#include "game/pond/Swim.h"
 #include "game/run/CaughtTadpole.h"
 #include "game/run/DailyMission.h"
 #include "game/run/ManagerGame.h"
@@ -46,6 +49,9 @@ namespace game {
 
 inline void RegisterAll() {
     RegisterTadpoleInfo();
+    RegisterPondManager();
+    RegisterPondButton();
+    RegisterSwim();
     RegisterCaughtTadpole();
     RegisterDailyMission();
     RegisterManagerGame();

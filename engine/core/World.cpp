@@ -302,6 +302,20 @@ void World::FinishFrame() {
     }
 }
 
+void World::RemoveComponent(Component& c) {
+    if (c.removed_) return;
+    c.removed_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        scheduler_.StopHostedBy(*b);
+        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+        behavioursDirty_ = true;
+    }
+    if (auto* col = dynamic_cast<Collider*>(&c)) {
+        colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), col), colliders_.end());
+        std::erase_if(contacts_, [&](auto& p) { return p.first == col->sequence() || p.second == col->sequence(); });
+    }
+}
+
 void World::DestroyNow(Object& object) {
     // Children first, so every link into the subtree reads empty afterwards.
     while (!object.children().empty()) DestroyNow(*object.children().back());

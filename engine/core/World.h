@@ -58,6 +58,9 @@ public:
     Object& Instantiate(const Blueprint& blueprint, Vec3 position);
     // Removes the object and its children at the end of the frame.
     void Remove(Object& object);
+    // Takes one component off its object at once: links to it read as empty, a
+    // behaviour gets no more calls and its routines stop, a collider stops touching.
+    void RemoveComponent(Component& component);
     // First object in scene order with this tag that is active in the hierarchy.
     Object* FindWithTag(std::string_view tag) const;
     // "/Top/Child/Grandchild".
