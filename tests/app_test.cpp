@@ -96,6 +96,25 @@ TEST_F(App, ADumpShowsTheRunControllersFields) {
     EXPECT_EQ(RunGame("--headless --frames 2 --save " + save + " --dump /Nowhere").code, 1);
 }
 
+TEST_F(App, ADumpByTypeFindsTheFirstObjectCarryingThatBehaviour) {
+    Result r = RunGame("--headless --scene 2 --frames 2 --save " + save + " --dump @ManagerGame");
+    ASSERT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("\"camOffset\": 2.6"), std::string::npos);
+    EXPECT_NE(r.out.find("\"AudioManager\""), std::string::npos);  // the rest of that object too
+
+    struct Case {
+        const char* target;
+        int code;
+        const char* message;
+    };
+    for (Case c : {Case{"@NoSuchType", 2, "no behaviour type of that name"}, Case{"@Sprite", 2, "usage:"},
+                   Case{"@", 2, "usage:"}, Case{"@PlayButton", 1, "no object carries @PlayButton"}}) {
+        Result bad = RunGame("--headless --scene 2 --frames 2 --save " + save + " --dump " + c.target, true);
+        EXPECT_EQ(bad.code, c.code) << c.target;
+        EXPECT_NE(bad.out.find(c.message), std::string::npos) << c.target << ": " << bad.out;
+    }
+}
+
 TEST_F(App, ABadReplayFileStopsTheGameNamingItsLine) {
     fs::path replay = dir / "bad.txt";
     FILE* f = std::fopen(replay.c_str(), "w");

@@ -36,14 +36,22 @@ json ReadJsonFile(const std::string& path) {
     }
 }
 
-Content::Content(std::string assetsDir) : dir_(std::move(assetsDir)) {
-    fs::path prefabs = fs::path(dir_) / "prefabs";
-    if (!fs::is_directory(prefabs)) return;
+namespace {
+
+// The .json files of a folder in name order; none when the folder is absent.
+std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
     std::vector<fs::path> files;
-    for (auto& entry : fs::directory_iterator(prefabs))
+    if (!fs::is_directory(folder)) return files;
+    for (auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (auto& file : files) {
+    return files;
+}
+
+}  // namespace
+
+Content::Content(std::string assetsDir) : dir_(std::move(assetsDir)) {
+    for (auto& file : JsonFilesIn(fs::path(dir_) / "prefabs")) {
         auto bp = std::make_unique<Blueprint>();
         bp->name = file.stem().string();
         bp->file = file.string();
@@ -51,6 +59,12 @@ Content::Content(std::string assetsDir) : dir_(std::move(assetsDir)) {
         if (!bp->root.is_object()) throw LoadError(bp->file + ": a prefab is one object { ... }");
         prefabs_[bp->name] = std::move(bp);
     }
+    for (auto& file : JsonFilesIn(fs::path(dir_) / "settings")) settings_[file.stem().string()] = ReadJsonFile(file.string());
+}
+
+const nlohmann::json* Content::Setting(const std::string& name) const {
+    auto it = settings_.find(name);
+    return it == settings_.end() ? nullptr : &it->second;
 }
 
 const Blueprint* Content::Prefab(const std::string& name) const {

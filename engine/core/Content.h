@@ -54,10 +54,12 @@ struct LoadError : std::runtime_error {
 // The game's content folder: scenes by build number, prefabs by name.
 class Content {
 public:
-    // Reads every prefab of assets/prefabs up front; throws LoadError naming the file
-    // (and line) of a file that is not valid JSON.
+    // Reads every prefab of assets/prefabs and every setting of assets/settings up
+    // front; throws LoadError naming the file (and line) of a file that is not valid JSON.
     explicit Content(std::string assetsDir);
     const Blueprint* Prefab(const std::string& name) const;
+    // A game setting: assets/settings/NAME.json, read up front like the prefabs.
+    const nlohmann::json* Setting(const std::string& name) const;
     // The scene file of a build number, if that scene exists.
     std::optional<std::string> SceneFile(int buildNumber) const;
     const Blueprint& Scene(int buildNumber) const;  // parsed once, then cached
@@ -65,6 +67,7 @@ public:
 private:
     std::string dir_;
     std::map<std::string, std::unique_ptr<Blueprint>> prefabs_;
+    std::map<std::string, nlohmann::json> settings_;
     mutable std::map<int, std::unique_ptr<Blueprint>> scenes_;
 };
 

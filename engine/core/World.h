@@ -40,6 +40,7 @@ class AudioSource;
 class Behaviour;
 class Camera;
 class Collider;
+class Component;
 class Content;
 class SoundBank;
 class Store;
@@ -58,8 +59,8 @@ public:
     Object& Instantiate(const Blueprint& blueprint, Vec3 position);
     // Removes the object and its children at the end of the frame.
     void Remove(Object& object);
-    // Takes one component off its object at once: links to it read as empty, a
-    // behaviour gets no more calls and its routines stop, a collider stops touching.
+    // Removes one component at once: links to it read empty, it gets no further
+    // calls, its routines stop. It stays in memory until its object goes.
     void RemoveComponent(Component& component);
     // First object in scene order with this tag that is active in the hierarchy.
     Object* FindWithTag(std::string_view tag) const;
