@@ -30,7 +30,7 @@ PanelWorld::PanelWorld() {
     pondObj.Add<eng::AudioSource>();
     w.CreateObject("CommentBox").SetActive(false);
     eng::Object& hud = w.CreateObject("Hud");
-    w.CreateObject("CoinText", &hud).Add<eng::TextLabel>().text = "0";
+    w.CreateObject("CoinText", &hud).Add<eng::TextLabel>().text.push_back('0');
     eng::Object& menu = w.CreateObject("Menu");
     w.CreateObject("Gift", &menu);
     for (const char* p : {"pond_info_panel", "pond_character_menu", "pond_shop"}) Build(w, p);
