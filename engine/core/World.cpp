@@ -248,21 +248,23 @@ void World::RunContacts() {
     sweep_.clear();
     for (Collider* c : colliders_)
         if (c != nullptr && c->enabled && !c->removed() && c->object().activeInHierarchy()) sweep_.push_back(c);
-    auto& spans = spans_;
-    spans.resize(sweep_.size());
-    for (size_t i = 0; i < sweep_.size(); ++i) sweep_[i]->BoundsY(spans[i].lo, spans[i].hi);
+    // Each collider's world shape once, not once for every pair it is tested in.
+    auto& shapes = shapes_;
+    shapes.resize(sweep_.size());
+    for (size_t i = 0; i < sweep_.size(); ++i) shapes[i] = sweep_[i]->Shape();
     auto& order = order_;
     order.resize(sweep_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return spans[a].lo < spans[b].lo; });
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return shapes[a].minY < shapes[b].minY; });
 
     current_.clear();
     for (size_t i = 0; i < order.size(); ++i) {
         Collider* a = sweep_[order[i]];
-        for (size_t j = i + 1; j < order.size() && spans[order[j]].lo <= spans[order[i]].hi; ++j) {
+        const ColliderShape& sa = shapes[order[i]];
+        for (size_t j = i + 1; j < order.size() && shapes[order[j]].minY <= sa.maxY; ++j) {
             Collider* b = sweep_[order[j]];
             if (&a->object() == &b->object()) continue;
-            if (!a->Overlaps(*b)) continue;
+            if (!sa.Overlaps(shapes[order[j]])) continue;
             uint64_t x = a->sequence(), y = b->sequence();
             current_.emplace_back(std::min(x, y), std::max(x, y));
         }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Components.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -163,10 +164,7 @@ private:
     std::vector<Object*> pendingRemoval_;
     std::vector<std::pair<uint64_t, uint64_t>> contacts_;  // sorted pairs of collider sequences
     std::vector<Collider*> sweep_;                         // scratch for the contact step
-    struct Span {
-        float lo, hi;
-    };
-    std::vector<Span> spans_;                              // scratch: each collider's extent on y
+    std::vector<ColliderShape> shapes_;                    // scratch: each collider's world shape
     std::vector<size_t> order_;                            // scratch: colliders by lowest point
     std::vector<std::pair<uint64_t, uint64_t>> current_;   // scratch
     std::vector<std::pair<Collider*, Collider*>> entered_; // scratch
