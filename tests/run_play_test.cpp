@@ -791,6 +791,30 @@ TEST_F(RunPlay, HyperJumpStartedOnTheTopMarkerStillFliesAndLands) {
     EXPECT_EQ(m.score, 8);
 }
 
+// On a slow device the tadpole turns upright in a frame or two, before the
+// flight's end height is known; the flight waits for it and still lands.
+TEST_F(RunPlay, HyperJumpLandsAtLongFrameTimes) {
+    for (double frame : {0.05, 0.1}) {
+        SCOPED_TRACE(frame);
+        auto run = StartRun({{keys::PlaceIndex, 1}});
+        ManagerGame& m = *run->man;
+        run->tw.UseFrameTime(frame);
+        // The run is over once a revive is offered or a window slides in.
+        auto lost = [&] { return m.reviveOrNot || m.plane->object().activeSelf() || m.goDown == 1 || m.goDown == 2; };
+        ASSERT_TRUE(run->WaitLaunchable());
+        run->LandOn(*m.topPlanet);
+        ASSERT_TRUE(m.hyperJump);
+        ASSERT_TRUE(run->RunUntil([&] { return lost() || (!m.hyperJump && run->Rocket().parent() != nullptr); }, 300));
+        EXPECT_FALSE(lost());
+        ASSERT_TRUE(m.toLandAfterHyper);
+        EXPECT_EQ(run->Rocket().parent(), &RunDriver::OrbitOf(*m.toLandAfterHyper));
+        EXPECT_EQ(m.score, 8);
+        run->tw.RunSeconds(1.0);
+        EXPECT_EQ(run->Rocket().parent(), &RunDriver::OrbitOf(*m.toLandAfterHyper)) << "it stays landed";
+        EXPECT_FALSE(lost());
+    }
+}
+
 // ============================================================ the swing over the top
 
 TEST_F(RunPlay, SwingTurnsAtTheSideMarkersAndStaysOverTheTop) {
