@@ -882,6 +882,41 @@ TEST_F(RunPlay, CoinsAndThePurpleStarArePickedUpByTheTadpole) {
     EXPECT_FALSE(bar.activeSelf());
 }
 
+// Mirrored holders put the coins on the left of their planet, plain ones on the
+// right, also when the same holders come back from the recycler for the next planet.
+TEST_F(RunPlay, CoinsSlideOutOnTheSideTheirPlanetWasGiven) {
+    auto run = StartRun({{keys::PlaceIndex, 1}});
+    ManagerGame& m = *run->man;
+    Vec3 bin = run->tw.world.FindPath("/Camera/Recycler")->position();
+    for (bool mirrored : {true, false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "plain");
+        Object& planet = *m.thirdTopPlanet;
+        game::AttachRocket& att = RunDriver::AttachOf(planet);
+        att.gotCoins = true;
+        att.coinRightSide = mirrored;
+        run->tw.Run(1);
+        ASSERT_TRUE(att.coin1 && att.coin2 && att.coin3);
+        EXPECT_EQ(att.coin1->parent(), m.coins[0].get()) << "the first free holders, back from the pool";
+        ASSERT_TRUE(run->WaitLaunchable());
+        run->LandOn(planet);
+        ASSERT_TRUE(run->RunUntil([&] { return !att.scaleUp; }));
+        for (auto* coin : {&att.coin1, &att.coin2, &att.coin3}) {
+            float side = (*coin)->position().x - RunDriver::OrbitOf(planet).position().x;
+            if (mirrored)
+                EXPECT_LT(side, -0.5f);
+            else
+                EXPECT_GT(side, 0.5f);
+        }
+        // Off to the next planet; this one sinks into the recycler, which takes
+        // its holders back for the next coins.
+        ASSERT_TRUE(run->WaitLaunchable());
+        run->LandOn(*m.thirdTopPlanet);
+        planet.SetPosition(bin);
+        run->tw.Run(2);
+        ASSERT_FALSE(m.coins[0]->activeSelf());
+    }
+}
+
 // ============================================================ hazards and the recycler
 
 TEST_F(RunPlay, HazardsAndTheRecyclerEndTheRun) {
