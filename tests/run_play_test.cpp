@@ -917,6 +917,46 @@ TEST_F(RunPlay, CoinsSlideOutOnTheSideTheirPlanetWasGiven) {
     }
 }
 
+// The enemy planet is a guarded planet, not a second chaser: a run has the one
+// chaser of the scene, and once its chase is over the view is back at its height.
+TEST_F(RunPlay, EnemyPlanetBringsNoSecondChaserAndTheViewComesBack) {
+    auto run = StartRun({{keys::PlaceIndex, 2}});
+    ManagerGame& m = *run->man;
+    const float sceneOffset = m.camOffset;
+    // The chaser comes level with the tadpole and sets off.
+    Object& chaser = m.enemyTad->object();
+    Vec3 at = run->Rocket().position();
+    chaser.SetActive(true);
+    chaser.SetPosition(Vec3{at.x + 2.0f, at.y + 0.5f, chaser.position().z});
+    run->tw.Run(1);
+    ASSERT_TRUE(m.enemyTad->startCatch);
+    // Meanwhile the spawner draws an enemy planet.
+    Object* enemyPlanet = nullptr;
+    for (int i = 0; i < 300 && enemyPlanet == nullptr; ++i) {
+        m.challengeCoolDown = 0;
+        Spawn(*run);
+        if (KindOf(m) == "EnemyPlanet") enemyPlanet = m.topPlanet.get();
+    }
+    ASSERT_NE(enemyPlanet, nullptr);
+    run->tw.Run(1);
+    int chasers = 0;
+    for (auto& o : run->tw.world.objects()) chasers += o->Get<game::EnemyTadpole>() != nullptr ? 1 : 0;
+    EXPECT_EQ(chasers, 1);
+
+    // The tadpole climbs far above the enemy planet, and the chase is given up.
+    for (int i = 0; i < 20 && m.thirdTopPlanet->position().y < enemyPlanet->position().y + 11.0f; ++i) {
+        m.challengeCoolDown = 0;
+        Spawn(*run);
+    }
+    ASSERT_TRUE(run->WaitLaunchable());
+    run->LandOn(*m.thirdTopPlanet);
+    ASSERT_GT(run->Rocket().position().y, enemyPlanet->position().y + 10.0f);
+    run->tw.RunSeconds(4.0);
+    EXPECT_FALSE(chaser.activeSelf());
+    EXPECT_EQ(m.camOffset, sceneOffset);
+    EXPECT_NEAR(m.object().position().y - m.planetToLookAt->position().y, sceneOffset, 0.25f);
+}
+
 // ============================================================ hazards and the recycler
 
 TEST_F(RunPlay, HazardsAndTheRecyclerEndTheRun) {
