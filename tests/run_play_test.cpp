@@ -262,6 +262,39 @@ TEST_F(RunPlay, HuntKindIsTheScriptedOneAndThenDrawnByArea) {
     }
 }
 
+// Saves from before the scripted kinds were written hold the hunt counter but no
+// kinds; a stored kind nobody can catch gives way to one drawn by area.
+TEST_F(RunPlay, ScriptedHuntWithoutACatchableKindDrawsOne) {
+    struct Case {
+        const char* what;
+        bool stored;
+        int32_t kind;
+    };
+    for (const Case& c : {Case{"absent", false, 0}, Case{"zero", true, 0}, Case{"a placeholder", true, 10},
+                          Case{"past the catalogue", true, 40}, Case{"negative", true, -3}}) {
+        for (int32_t area : {1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + ", area " + std::to_string(area));
+            std::set<int> seen;
+            for (uint64_t seed = 1; seed <= 20; ++seed) {
+                RunDriver run;
+                run.tw.store.SetInt(keys::CollectedJapanTadpole, 1 + int32_t(seed % 4));
+                if (c.stored)
+                    for (const char* key : {keys::FirstJapanIndex, keys::SecJapanIndex, keys::ThirdJapanIndex,
+                                            keys::FourthJapanIndex})
+                        run.tw.store.SetInt(key, c.kind);
+                run.tw.store.SetInt(keys::SpottedTad, 100);
+                run.tw.store.SetInt(keys::PlaceIndex, area);
+                int kind = run.Load(seed).spottedIndex;
+                EXPECT_GE(kind, area == 1 ? 6 : 15);
+                EXPECT_LE(kind, area == 1 ? 19 : 39);
+                EXPECT_NE(kind % 10, 0) << kind;
+                seen.insert(kind);
+            }
+            EXPECT_GT(seen.size(), 3u) << "drawn, not one fixed kind";
+        }
+    }
+}
+
 TEST_F(RunPlay, HuntWindowSlidesInAndNoTapLaunchesUntilItsButton) {
     auto run = StartRun({{keys::SpottedTad, 100}});
     ManagerGame& m = *run->man;
