@@ -71,7 +71,7 @@ TEST_F(App, HeadlessRunWritesAFirstRunsKeysIntoASoundFile) {
 }
 
 TEST_F(App, TheBotPlaysALongSessionToAScoreOfFifteenOrMore) {
-    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 36000 --save " + save).code, 0);
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 36000 --scene 2 --save " + save).code, 0);
     EXPECT_GE(std::stoi(Get("Highest")), 15);
 }
 

@@ -19,6 +19,7 @@ namespace eng {
 struct BoardEntry {
     std::string player;
     int64_t value = 0;
+    bool operator==(const BoardEntry&) const = default;
 };
 
 struct HeldReport {
