@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
         return RunLeaderboardsCommand(s.options, path, std::cout, std::cerr);
     }
     if (int code = Initialise(s); code != 0) return code;
+    s.bot.watchVideos = s.options.video == "ready";
     Update(s);
     return ShutDown(s);
 }

@@ -3,6 +3,7 @@
 // outside a run, and a game that stands still while the clip plays.
 #include <gtest/gtest.h>
 
+#include "app/Autoplay.h"
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
 #include "engine/services/VideoClip.h"
@@ -132,6 +133,28 @@ TEST_F(Video, AVideoButtonOutsideARunDoesNothing) {
     EXPECT_TRUE(button.activeSelf());
     EXPECT_EQ(sw.world().modal(), nullptr);
     EXPECT_FALSE(sw.preloader().adButton);
+}
+
+TEST_F(Video, TheBotWatchesAVideoForAReviveWhenItCannotPay) {
+    for (bool canPay : {false, true}) {
+        eng::World::ResetStatics();
+        ServicedWorld sw;
+        sw.store().SetInt(keys::ReviveCoin, 40);
+        sw.store().SetInt(keys::CoinCount, canPay ? 100 : 10);
+        ManagerGame& m = LostWithThePromptUp(sw);
+        Autoplay bot;
+        bot.watchVideos = true;
+        bool clipSeen = false;
+        for (int frame = 0; frame < 60 * 8 && !m.revived; ++frame) {
+            eng::InputState in;
+            bot.Drive(sw.world(), in);
+            sw.world().Frame(in, 0.0);
+            clipSeen = clipSeen || sw.world().modal() != nullptr;
+        }
+        EXPECT_TRUE(m.revived) << (canPay ? "paid" : "watched");
+        EXPECT_EQ(clipSeen, !canPay);
+        EXPECT_EQ(sw.store().GetInt(keys::CoinCount), canPay ? 60 : 10);
+    }
 }
 
 }  // namespace

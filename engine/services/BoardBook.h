@@ -26,6 +26,7 @@ struct HeldReport {
     std::string board;
     std::string player;
     int64_t value = 0;
+    bool operator==(const HeldReport&) const = default;
 };
 
 class BoardBook {
