@@ -12,7 +12,8 @@ namespace {
 constexpr Color kInk{0.12f, 0.36f, 0.36f, 1.0f};
 constexpr Color kSoft{0.23f, 0.44f, 0.44f, 1.0f};
 constexpr Color kMine{0.55f, 0.35f, 0.0f, 1.0f};
-constexpr float kBlockHeight = 2.55f;  // units from one board's title to the next
+constexpr float kBlockHeight = 2.4f;  // units from one board's title to the next
+constexpr float kRowHeight = 0.34f;
 
 // Names longer than this are cut so a row fits the card.
 std::string Shortened(const std::string& name) {
@@ -22,8 +23,8 @@ std::string Shortened(const std::string& name) {
 
 void AddBoard(Object& card, const BoardView& board, const std::string& player, float top) {
     AddLabel(card, "Board", {0.0f, top}, board.title, 40.0f, kInk);
-    float y = top - 0.5f;
-    for (size_t i = 0; i < board.entries.size() && i < BoardScreen::kRowsShown; ++i, y -= 0.38f) {
+    float y = top - 0.48f;
+    for (size_t i = 0; i < board.entries.size() && i < BoardScreen::kRowsShown; ++i, y -= kRowHeight) {
         const BoardEntry& e = board.entries[i];
         Color color = e.player == player ? kMine : kSoft;
         TextLabel& name = AddLabel(card, "Name", {-2.0f, y}, std::to_string(i + 1) + ".  " + Shortened(e.player), 28.0f, color);
@@ -32,9 +33,11 @@ void AddBoard(Object& card, const BoardView& board, const std::string& player, f
         TextLabel& value = AddLabel(card, "Value", {2.0f, y}, std::to_string(e.value), 28.0f, color);
         value.align = "right";
     }
-    if (board.entries.empty()) AddLabel(card, "Empty", {0.0f, y}, "No entries yet", 26.0f, kSoft).bold = false;
-    AddLabel(card, "Place", {0.0f, top - 0.5f - 0.38f * float(BoardScreen::kRowsShown)},
-             BoardScreen::PlaceLine(board.entries, player), 26.0f, kMine);
+    if (board.entries.empty()) {
+        AddLabel(card, "Empty", {0.0f, y}, "No entries yet", 26.0f, kSoft).bold = false;
+        y -= kRowHeight;
+    }
+    AddLabel(card, "Place", {0.0f, y - 0.04f}, BoardScreen::PlaceLine(board.entries, player), 26.0f, kMine);
 }
 
 }  // namespace
@@ -53,11 +56,10 @@ BoardScreen& BoardScreen::Open(World& world, const std::vector<BoardView>& board
     // The card's labels sit beside its stretched picture, not below it, so they keep their size.
     Object& card = world.CreateObject("Card", &screen);
     AddPicture(card, "Panel", {}, "panel", {1.12f, 1.5f});
-    float top = 4.1f;
-    AddLabel(card, "Title", {0.0f, top}, "Leaderboards", 54.0f, kInk);
-    top -= 0.55f;
-    if (!note.empty()) AddLabel(card, "Note", {0.0f, top}, note, 22.0f, kSoft).bold = false;
-    top -= 0.55f;
+    // The title and the note sit in the card's top band; the boards below it.
+    AddLabel(card, "Title", {0.0f, 3.8f}, "Leaderboards", 54.0f, kInk);
+    if (!note.empty()) AddLabel(card, "Note", {0.0f, 3.25f}, note, 22.0f, kSoft).bold = false;
+    float top = 2.45f;
     for (const BoardView& board : boards) {
         AddBoard(card, board, player, top);
         top -= kBlockHeight;

@@ -25,14 +25,14 @@ VideoClip& VideoClip::Open(World& world, bool fails, RewardedVideo::Done done) {
     // The clip itself: a pond glowing at dusk.
     Object& stage = world.CreateObject("Stage", &screen);
     stage.SetLocalPosition(Vec2{0.0f, 0.4f});
-    AddPicture(stage, "Glow", {0.0f, 0.0f}, "ring", {3.2f, 3.2f}, {0.55f, 0.95f, 0.8f, 0.35f})
+    AddPicture(stage, "Glow", {0.0f, 0.0f}, "ring", {3.2f, 3.2f}, {0.55f, 0.95f, 0.8f, 0.6f})
         .Add<Animator>()
         .clip = "ripple";
-    AddPicture(stage, "Pad", {0.0f, -0.3f}, "lily_pad", {1.6f, 1.6f}).Add<Animator>().clip = "bob";
+    AddPicture(stage, "Pad", {0.0f, -0.3f}, "lily_pad", {1.6f, 1.6f}, {0.5f, 0.84f, 0.48f, 1.0f}).Add<Animator>().clip = "bob";
     AddPicture(stage, "Star", {1.3f, 1.3f}, "star", {0.9f, 0.9f}).Add<Animator>().clip = "pulse";
     AddPicture(stage, "Coin", {-1.35f, 1.1f}, "coin", {0.9f, 0.9f}).Add<Animator>().clip = "spin";
     AddLabel(stage, "Title", {0.0f, -2.4f}, fails ? "This video could not be played" : "The meadow pond awaits",
-             fails ? 36.0f : 48.0f, kPale);
+             fails ? 34.0f : 40.0f, kPale);
     if (!fails) AddLabel(stage, "Line", {0.0f, -3.05f}, "New friends swim there every day", 30.0f, {0.7f, 0.9f, 0.85f, 1});
 
     clip.countdown_ = &AddLabel(screen, "Countdown", {-2.5f, 4.35f}, "", 30.0f, kPale);
