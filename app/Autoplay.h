@@ -2,7 +2,8 @@
 // --autoplay: a bot that plays by looking at the scene the way a player does.
 // In a run it taps when the tadpole points at the next planet, closes the hunt
 // window, takes a revive when it can pay for it (else declines), takes a caught
-// tadpole home and taps retry on the end window.
+// tadpole home and taps retry on the end window. In the pond, PondBot plays.
+#include "app/PondBot.h"
 #include "engine/core/Input.h"
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
@@ -24,6 +25,7 @@ public:
 private:
     bool TapObject(eng::World& world, const eng::Object* target, eng::InputState& input);
     void TapEmpty(eng::World& world, eng::InputState& input);
+    PondBot pond_;
     eng::Link<game::ManagerGame> run_;  // the run controller of the loaded run
     int cooldown_ = 0;  // frames to wait before the next tap
     int patience_ = 0;  // frames a window has been waiting for a tap

@@ -1,6 +1,9 @@
 #pragma once
 // One line per component type; each Register function sits next to its class.
 #include "game/catalogue/TadpoleInfo.h"
+#include "game/pond/PondButton.h"
+#include "game/pond/PondManager.h"
+#include "game/pond/Swim.h"
 #include "game/pond/panels/CharacterIndex.h"
 #include "game/pond/panels/CharacterMenuButton.h"
 #include "game/pond/panels/ClickOnTadpole.h"
@@ -61,6 +64,9 @@ namespace game {
 
 inline void RegisterAll() {
     RegisterTadpoleInfo();
+    RegisterPondManager();
+    RegisterPondButton();
+    RegisterSwim();
     RegisterCharacterIndex();
     RegisterCharacterMenuButton();
     RegisterClickOnTadpole();

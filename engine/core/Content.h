@@ -14,7 +14,7 @@
 //                                      "Pad:active": false } }
 // An instance may also list "components" and "children" that are added to its
 // root (relative paths inside them start at the instance root).
-// "repeat" makes a pool: N instances, "{i}" in the name replaced by 0..N-1, each
+// "repeat" makes a pool: N instances, "{i}" in the name replaced by 0..N-1 ("{i:02}" by 00..), each
 // moved by "step" from the previous. "set" overrides fields below the instance:
 // the key is "relative/path:Type.field" or "relative/path:active|tag|position|
 // rotation|scale|layer|name" ("" or "." is the instance root).
@@ -23,7 +23,8 @@
 // leading "/" is relative to the root of the prefab (or scene) being built;
 // "#Tag" is the first active object with that tag (for objects that move about
 // the hierarchy, such as the player's tadpole). List
-// fields of links take a list of paths or a pattern in which any part may hold "*".
+// fields of links take a list of paths or a pattern in which any part may hold "*"
+// (any run of characters) or "?" (one character: "/Tadpole??").
 // Every error names the file, the object path and the field.
 #include <map>
 #include <memory>
