@@ -1,21 +1,28 @@
 // The pond's panels: the prefabs' contract paths, the tadpole info panel, the
 // shop and menu pages, the pan, the coin boxes and the gift keypad.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <tuple>
 #include <utility>
 #include <string>
 #include <vector>
 
 #include "engine/core/Components.h"
+#include "engine/core/Content.h"
 #include "engine/core/Object.h"
+#include "engine/core/Store.h"
+#include "engine/core/World.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/CharacterIndex.h"
 #include "game/pond/panels/ClickOnTadpole.h"
 #include "game/pond/panels/Follow.h"
+#include "game/pond/panels/GiftCode.h"
 #include "game/pond/panels/NumPad.h"
 #include "game/pond/panels/PageManager.h"
 #include "game/pond/panels/StoreDetails.h"
@@ -171,8 +178,10 @@ TEST(PondInfoPanel, CharacterFromTheMenuShowsSelectedAndGoesBackUnlessItIsTheRun
         menu.SetPosition(eng::Vec2{-0.03f, 2.58f});
         Object& entry = ip.pw.Find("/CharacterMenu/Strip/Character03");
         entry.Get<eng::Collider>()->enabled = true;
-        ip.pw.tw.store.SetInt("Index", chosen ? 3 : 1);
         ip.pw.TapObject(entry);
+        // The pond controller has saved the tapped kind as the runner; a runner
+        // that differs when the panel arrives sends it straight back.
+        if (!chosen) ip.pw.tw.store.SetInt("Index", 1);
         EXPECT_EQ(ip.pw.Find("/InfoPanel/Box/Name").Get<eng::TextLabel>()->text, "Blushbean (selected)");
         EXPECT_FALSE(ip.pw.Find("/InfoPanel/Box/ExpBar").activeSelf());
         EXPECT_FALSE(ip.pw.Find("/InfoPanel/Box/Level").activeSelf());
@@ -341,4 +350,177 @@ TEST(PondPan, AWishOnALimitExactlyMovesNothing) {
     pan.swipe.reset = true;  // pinned just inside the lower limit
     pan.pw.tw.Run(120);
     EXPECT_NEAR(pan.ViewX(), 0.1f, 0.01f);
+}
+
+// ---------------------------------------------------------------- coin boxes
+
+struct CoinBoxes {
+    PanelWorld pw;
+    std::vector<Object*> boxes;
+
+    // Shows one box on each of the first tadpoles, as the pond does at feeding time.
+    CoinBoxes(int tadpoles, int boxCount, int32_t coins) {
+        eng::Store& saved = pw.tw.store;
+        saved.SetInt("CoinCount", coins);
+        saved.SetInt("CollectedCoin", 0);
+        saved.SetInt("CoinCollectAmount", 50 * tadpoles);
+        const eng::Blueprint& bp = *pw.tw.world.content().Prefab("pond_coin_box");
+        for (int i = 0; i < tadpoles; ++i) {
+            Object& tad = pw.AddTadpole("T" + Two(i), {-2.0f + 0.8f * float(i % 6), -2.0f + 2.0f * float(i / 6)}, 1, 0, 2);
+            if (i >= boxCount) continue;
+            Object& box = pw.tw.world.Instantiate(bp, {});
+            box.name = "CoinBox" + Two(i);
+            box.Get<game::Follow>()->owner = eng::ObjectLink(&tad);
+            box.SetActive(true);
+            boxes.push_back(&box);
+        }
+        pw.tw.Run(1);
+    }
+    std::string Counter() const { return pw.Find("/Hud/CoinText").Get<eng::TextLabel>()->text; }
+};
+
+TEST(PondCoinBoxes, FirstTapPaysTheWholeRewardAndTheCounterRisesFiftyPerBox) {
+    struct Case {
+        int tadpoles, boxes;
+        const char* counterAtEnd;
+    };
+    for (Case c : {Case{6, 6, "400"}, Case{8, 6, "400"}, Case{2, 6, "200"}}) {
+        CoinBoxes cb(c.tadpoles, c.boxes, 100);
+        eng::Store& saved = cb.pw.tw.store;
+        const int shown = std::min(c.tadpoles, c.boxes);
+        for (int i = 0; i < shown; ++i) {
+            auto& sound = *cb.boxes[size_t(i)]->Get<eng::AudioSource>();
+            uint64_t plays = sound.playSerial;
+            cb.pw.TapObject(*cb.boxes[size_t(i)]);
+            EXPECT_EQ(sound.playSerial, plays + 1);
+            // Every tadpole's share at the first tap, nothing more after it.
+            EXPECT_EQ(saved.GetInt("CoinCount"), 100 + 50 * c.tadpoles) << c.tadpoles << " tadpoles, box " << i;
+            EXPECT_EQ(saved.GetInt("CollectedCoin"), 1);
+            cb.pw.tw.Run(6);
+        }
+        EXPECT_EQ(cb.Counter(), "0");  // the first jump comes 1.5 s after its tap
+        cb.pw.tw.RunSeconds(1.7);
+        EXPECT_EQ(cb.Counter(), c.counterAtEnd);
+        for (Object* box : cb.boxes) EXPECT_FALSE(box->activeSelf());
+        EXPECT_EQ(cb.pw.Find("/Hud/CoinText").Get<eng::TextLabel>()->fontSize, 40.0f);
+    }
+}
+
+TEST(PondCoinBoxes, CoinsFlyToTheCounterAndTheBoxShrinksAway) {
+    CoinBoxes cb(1, 1, 0);
+    Object& box = *cb.boxes[0];
+    std::vector<Object*> coins(box.children().begin(), box.children().end());
+    cb.pw.TapObject(box);
+    cb.pw.tw.Run(2);
+    EXPECT_TRUE(coins.front()->activeSelf());
+    EXPECT_EQ(coins.front()->parent(), nullptr);  // free of the box, flying in world space
+    cb.pw.tw.RunSeconds(1.0);
+    EXPECT_LT(box.localScale().x, 0.01f);
+    EXPECT_LT(box.localScale().y, 0.0f);
+    cb.pw.tw.RunSeconds(2.0);
+    for (Object* coin : coins) EXPECT_FALSE(coin->activeSelf());  // all arrived
+}
+
+TEST(PondCoinBoxes, ASecondTapOnAShrinkingBoxOnlyPlaysItsSound) {
+    CoinBoxes cb(2, 2, 0);
+    Object& box = *cb.boxes[0];
+    auto& sound = *box.Get<eng::AudioSource>();
+    cb.pw.TapObject(box);
+    cb.pw.tw.Run(1);
+    uint64_t plays = sound.playSerial;
+    cb.pw.TapObject(box);
+    EXPECT_EQ(sound.playSerial, plays + 1);
+    cb.pw.tw.RunSeconds(2.0);
+    EXPECT_EQ(cb.Counter(), "50");
+}
+
+// ---------------------------------------------------------------- gift keypad
+
+// The shipped gift code, entered by the digits on the keys: 3 1 4 1 5 9.
+constexpr const char* kGiftDigits = "314159";
+
+struct Keypad {
+    PanelWorld pw;
+    Object* pad;
+
+    explicit Keypad(bool hadGift) {
+        if (hadGift) pw.tw.store.SetInt("FreeGems", 1);
+        pw.tw.store.SetInt("CoinCount", 120);
+        pad = &pw.tw.world.Instantiate(*pw.tw.world.content().Prefab("pond_numpad"), {-0.01f, -4.06f});
+        pw.tw.Run(1);
+    }
+    void Press(char digit) {
+        pw.TapObject(*pad->Find(std::string("Key") + digit));
+        pw.tw.Run(2);
+    }
+    void PressAll(const std::string& digits) {
+        for (char d : digits) Press(d);
+    }
+    bool Open() const { return !pad->removed(); }
+};
+
+TEST(PondKeypad, SixPressesGiveTheGiftOncePerSaveAndTheKeypadGoes) {
+    struct Case {
+        bool hadGift;
+        const char* digits;
+        bool gift;
+    };
+    for (Case c : {Case{false, kGiftDigits, true}, Case{true, kGiftDigits, false}, Case{false, "314158", false},
+                   Case{false, "914159", false}, Case{false, "111111", false}}) {
+        Keypad kp(c.hadGift);
+        kp.PressAll(c.digits);
+        const char* what = c.digits;
+        EXPECT_EQ(kp.pw.tw.store.GetInt("CoinCount"), c.gift ? 3120 : 120) << what;
+        EXPECT_EQ(kp.pw.tw.store.Has("FreeGems"), c.gift || c.hadGift) << what;
+        EXPECT_EQ(kp.pw.Find("/Menu/Gift").activeSelf(), !c.gift) << what;
+        if (c.gift) EXPECT_EQ(kp.pw.Find("/Hud/CoinText").Get<eng::TextLabel>()->text, "3120");
+        EXPECT_TRUE(kp.pad->Find("Key1")->Get<eng::Sprite>()->color == (eng::Color{1, 1, 1, 1})) << "pressed keys light up";
+        kp.pw.tw.RunSeconds(0.3);
+        EXPECT_TRUE(kp.Open()) << what;
+        kp.pw.tw.RunSeconds(0.1);
+        EXPECT_FALSE(kp.Open()) << what;
+    }
+}
+
+TEST(PondKeypad, ASeventhPressAndOtherTapsChangeNothing) {
+    Keypad kp(false);
+    kp.pw.tw.TapAt({0.0f, 3.0f});  // not a key
+    kp.PressAll("31415");
+    game::NumPad& pad = *kp.pad->Get<game::NumPad>();
+    EXPECT_EQ(pad.inputCount, 5);
+    EXPECT_EQ(pad.correctCode, 5);
+    kp.Press('2');  // wrong sixth press
+    kp.Press('9');  // a seventh within the 0.4 s
+    EXPECT_EQ(pad.inputCount, 6);
+    EXPECT_EQ(pad.correctCode, 5);
+    EXPECT_FALSE(kp.pad->Find("Key9")->Get<eng::Sprite>()->color == (eng::Color{1, 1, 1, 1}));
+    kp.pw.tw.RunSeconds(0.5);
+    EXPECT_FALSE(kp.Open());
+    EXPECT_EQ(kp.pw.tw.store.GetInt("CoinCount"), 120);
+    EXPECT_FALSE(kp.pw.tw.store.Has("FreeGems"));
+}
+
+TEST(PondKeypad, GiftCodeSettingIsCheckedWhenRead) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("mirefen_gift_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "settings");
+    struct Case {
+        const char* text;
+        const char* error;  // part of the message; empty when the code is good
+    };
+    for (Case c : {Case{R"({"code": ["Orbit","Orbit","Player","Limit","ManyRing","LimitTop"]})", ""},
+                   Case{R"({"code": ["Orbit","Orbit"]})", "exactly six"},
+                   Case{R"({"code": ["Orbit","Orbit","Player","Limit","ManyRing","Coin"]})", "item 5"},
+                   Case{R"(["Orbit"])", "expected"}, Case{nullptr, "missing"}}) {
+        fs::remove(dir / "settings" / "gift.json");
+        if (c.text != nullptr) std::ofstream(dir / "settings" / "gift.json") << c.text;
+        eng::Content content(dir.string());
+        std::string error;
+        auto code = game::ReadGiftCode(content, &error);
+        EXPECT_EQ(code.has_value(), std::string(c.error).empty()) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    fs::remove_all(dir);
+    std::string error;
+    EXPECT_TRUE(game::ReadGiftCode(testing_support::SharedContent(), &error)) << error;
 }
