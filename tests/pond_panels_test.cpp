@@ -19,6 +19,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/pond/PondManager.h"
+#include "game/run/ManagerGame.h"
 #include "game/pond/panels/CharacterIndex.h"
 #include "game/pond/panels/ClickOnTadpole.h"
 #include "game/pond/panels/Follow.h"
@@ -29,6 +30,7 @@
 #include "game/pond/panels/StoreManager.h"
 #include "game/pond/panels/SwipeManager.h"
 #include "tests/support/PanelWorld.h"
+#include "tests/support/RunDriver.h"
 
 namespace {
 
@@ -523,4 +525,22 @@ TEST(PondKeypad, GiftCodeSettingIsCheckedWhenRead) {
     fs::remove_all(dir);
     std::string error;
     EXPECT_TRUE(game::ReadGiftCode(testing_support::SharedContent(), &error)) << error;
+}
+
+// ---------------------------------------------------------------- choosing a runner after a run
+
+TEST(PondCharacterMenuButton, TheRunsEndWindowOpensThePondWithTheMenuComingDown) {
+    auto run = testing_support::StartRun({});
+    game::ManagerGame& m = *run->man;
+    m.starPos = 100;  // no revive offer
+    run->Lose();
+    ASSERT_TRUE(run->RunUntil([&] { return m.goDown == 2; }, 120));
+    run->tw.RunSeconds(1.0);
+    run->TapObject(*run->tw.world.FindPath("/EndWindow/Characters"));
+    EXPECT_TRUE(game::PondManager::characterMenuDown);
+    ASSERT_EQ(run->tw.world.sceneNumber(), 1);
+    run->tw.Run(1);
+    Object* pond = run->tw.world.FindPath("/Pond");
+    ASSERT_NE(pond, nullptr);
+    EXPECT_TRUE(pond->Get<game::PondManager>()->disableClickOnTad);
 }
