@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -71,7 +73,7 @@ TEST_F(App, HeadlessRunWritesAFirstRunsKeysIntoASoundFile) {
 }
 
 TEST_F(App, TheBotPlaysALongSessionToAScoreOfFifteenOrMore) {
-    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 36000 --save " + save).code, 0);
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 36000 --scene 2 --save " + save).code, 0);
     EXPECT_GE(std::stoi(Get("Highest")), 15);
 }
 
@@ -81,11 +83,28 @@ TEST_F(App, TheBotCatchesTheTutorialHuntsTadpoleAndTakesItHome) {
     Set("FirstJapanIndex", 3);
     Set("PlaceIndex", 1);
     ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 6000 --scene 2 --save " + save).code, 0);
-    EXPECT_EQ(Get("Mission"), "3");
     EXPECT_EQ(Get("TadpoleCount"), "1");
     EXPECT_EQ(Get("Distance"), "10");
-    EXPECT_EQ(Get("CaughtIndex"), "3");
     EXPECT_EQ(Get("CollectedJapanTadpole"), "2");
+    // The pond took the catch in: kind 3 in slot 1, after the first start's kind 1.
+    EXPECT_EQ(Get("CaughtIndex"), "-1");
+    EXPECT_EQ(Get("FreeTadCode"), "31");
+    EXPECT_GE(std::stoi(Get("Mission")), 4);
+}
+
+// The whole game unattended: the pond bot pages the frog, feeds and goes to play,
+// the run bot hunts and takes the catches home. The save starts as the start-up
+// scene leaves a first launch's: the four scripted hunts and the first place.
+TEST_F(App, TheBotPlaysTheWholeGameThroughTheTutorial) {
+    for (auto [key, value] : {std::pair{"CollectedJapanTadpole", 1}, {"FirstJapanIndex", 2}, {"SecJapanIndex", 3},
+                              {"ThirdJapanIndex", 4}, {"FourthJapanIndex", 5}, {"PlaceIndex", 1}})
+        Set(key, value);
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 200000 --scene 1 --save " + save).code, 0);
+    EXPECT_GE(std::stoi(Get("Mission")), 9);
+    EXPECT_GE(std::stoi(Get("NumberOfFeed")), 1);
+    // At least three tadpoles: three non-zero ones digits in the first group's code.
+    std::string kinds = Get("FreeTadCode");
+    EXPECT_GE(kinds.size() - std::count(kinds.begin(), kinds.end(), '0'), 3u) << kinds;
 }
 
 TEST_F(App, ADumpShowsTheRunControllersFields) {
