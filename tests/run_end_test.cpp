@@ -386,6 +386,47 @@ TEST_F(RunEnd, CaughtTadpoleIsTakenHomeFromTheCaughtWindow) {
     EXPECT_TRUE(PondRequested(*run));
 }
 
+// The pond gets only kinds it can take in: an old save without scripted kinds
+// hunts and brings home a drawn kind, and a hunt that somehow holds a
+// placeholder kind leaves "nothing pending" (-1) instead of storing it.
+TEST_F(RunEnd, OnlyCatchableKindsAreStoredForThePond) {
+    for (bool placeholder : {false, true}) {
+        SCOPED_TRACE(placeholder ? "placeholder kind" : "old save");
+        auto run = StartRun({{keys::PlaceIndex, 1}, {keys::SpottedTad, 100}, {keys::CollectedJapanTadpole, 1}});
+        ManagerGame& m = *run->man;
+        ASSERT_TRUE(m.spotted);
+        if (placeholder) m.spottedIndex = 10;
+        const int32_t stored = placeholder ? -1 : m.spottedIndex;
+        EXPECT_NE(stored, 0);
+        ASSERT_TRUE(run->CloseHuntWindow());
+        m.starPos = 100;
+        // The free tadpole rides the next spawn; two more make its planet the next one up.
+        m.reached = true;
+        m.spawnPlanet = true;
+        run->tw.Run(1);
+        Object& home = *m.topPlanet;
+        for (int i = 0; i < 2; ++i) {
+            m.spawnPlanet = true;
+            run->tw.Run(1);
+        }
+        ASSERT_EQ(m.thirdTopPlanet.get(), &home);
+        ASSERT_TRUE(run->WaitLaunchable());
+        run->LandOn(home);
+        ASSERT_TRUE(m.caught);
+        EXPECT_EQ(run->tw.store.GetInt(keys::CaughtIndex), stored);
+
+        run->tw.RunSeconds(0.5);
+        run->Lose();
+        ASSERT_TRUE(run->RunUntil([&] { return m.goDown == 2; }, 120));
+        Object* button = m.window->Find("TakeHome");
+        ASSERT_NE(button, nullptr);
+        run->TapObject(*button);
+        EXPECT_EQ(run->tw.store.GetInt(keys::CaughtIndex), stored);
+        EXPECT_EQ(run->tw.store.GetInt(keys::TadpoleCount), 1);
+        EXPECT_TRUE(PondRequested(*run));
+    }
+}
+
 TEST_F(RunEnd, TakeHomeMovesTheHuntDistanceTheTutorialAndTheScriptedHuntsOn) {
     struct Case {
         int32_t tadpoles, randomDistance, distance, mission, chain;
