@@ -74,6 +74,7 @@ void Autoplay::TapEmpty(eng::World& world, eng::InputState& input) {
 }
 
 void Autoplay::Drive(eng::World& world, eng::InputState& input) {
+    if (pond_.Drive(world, input)) return;
     if (cooldown_ > 0) {
         --cooldown_;
         return;

@@ -4,6 +4,8 @@
 // window, takes a revive when it can pay for it (else, when watchVideos, watches
 // a video for it once a run, else declines), takes a caught tadpole home and taps
 // retry on the end window. While a video plays it waits for the clip to end.
+// In the pond, PondBot plays.
+#include "app/PondBot.h"
 #include "engine/core/Input.h"
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
@@ -26,6 +28,7 @@ public:
 private:
     bool TapObject(eng::World& world, const eng::Object* target, eng::InputState& input);
     void TapEmpty(eng::World& world, eng::InputState& input);
+    PondBot pond_;
     eng::Link<game::ManagerGame> run_;  // the run controller of the loaded run
     int cooldown_ = 0;  // frames to wait before the next tap
     int patience_ = 0;  // frames a window has been waiting for a tap

@@ -6,7 +6,7 @@
 
 const char* UsageText() {
     return "usage: mirefen [--save PATH] [--seed N] [--window WxH] [--scene 0|1|2] [--headless --frames N]\n"
-           "               [--replay FILE] [--autoplay] [--screenshot FILE.png] [--dump OBJECT_PATH]\n"
+           "               [--replay FILE] [--autoplay] [--screenshot FILE.png] [--dump PATH|@TYPE]\n"
            "               [--video ready|unready|fail] [--leaderboards redis://HOST:PORT]\n"
            "       mirefen progress list | get KEY | set KEY INT | set-text KEY TEXT [--save PATH]\n"
            "       mirefen leaderboards [--save PATH] [--leaderboards redis://HOST:PORT]\n";

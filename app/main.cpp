@@ -171,7 +171,8 @@ int ShutDown(Session& s) {
     if (!s.options.dumpPath.empty()) {
         std::string json;
         if (!DumpObject(*s.world, s.options.dumpPath, json)) {
-            std::cerr << "mirefen: --dump: no object at " << s.options.dumpPath << "\n";
+            std::cerr << "mirefen: --dump: no object " << (s.options.dumpPath[0] == '@' ? "carries " : "at ")
+                      << s.options.dumpPath << "\n";
             code = 1;
         } else {
             std::cout << json << "\n";
@@ -191,6 +192,11 @@ int main(int argc, char** argv) {
     Session s;
     std::string error;
     if (!ParseCommandLine(argc, argv, s.options, error)) {
+        std::cerr << "mirefen: " << error << "\n" << UsageText();
+        return 2;
+    }
+    game::RegisterGameTypes();
+    if (!CheckDumpTarget(s.options.dumpPath, error)) {
         std::cerr << "mirefen: " << error << "\n" << UsageText();
         return 2;
     }

@@ -10,18 +10,15 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "app/Autoplay.h"
-#include "engine/core/Content.h"
+#include "bench/BenchContent.h"
 #include "engine/core/Object.h"
-#include "engine/core/Sound.h"
 #include "engine/core/World.h"
 #include "engine/store/MemoryStore.h"
-#include "game/GameTypes.h"
 #include "game/progress/Keys.h"
 #include "game/run/ManagerGame.h"
 
@@ -30,27 +27,8 @@ namespace {
 constexpr int kRunScene = 2;
 constexpr uint64_t kSeed = 1;
 
-// The content folder; MIREFEN_ASSETS overrides it, as it does for the game.
-std::string AssetsDir() {
-    const char* env = std::getenv("MIREFEN_ASSETS");
-    return env != nullptr && *env != '\0' ? env : MIREFEN_ASSETS_DIR;
-}
-
-const eng::Content& SharedContent() {
-    game::RegisterGameTypes();
-    static const eng::Content content(AssetsDir());
-    return content;
-}
-
-const eng::SoundBank& SharedSounds() {
-    static const eng::SoundBank sounds = [] {
-        eng::SoundBank bank;
-        std::string error;
-        if (!bank.LoadDirectory(AssetsDir() + "/sounds", error)) std::fprintf(stderr, "%s\n", error.c_str());
-        return bank;
-    }();
-    return sounds;
-}
+using bench::SharedContent;
+using bench::SharedSounds;
 
 // A headless world over the shipped content with the bot playing: in-memory store,
 // fixed 1/60 s step, the second area (its kind table draws every planet kind).

@@ -19,6 +19,8 @@ void RegisterGameTypes() {
         "CharacterMenu", "CharacterMenuBack", "MenuDown", "MenuUp", "CreditDown", "CreditUp", "Store", "CloseStore",
         "ChoosePlace", "CloseNumPad", "Character", "Tadpole", "FeedButton", "FeedSpace", "BuyTurtle", "Buy", "NoBuy",
         "Basic", "Premium", "TouchHitBox", "TurtleUp", "TurtleDown", "Next", "PageOne", "PageTwo",
+        // gift keypad (its other keys reuse run tags)
+        "Limit",
     });
     RegisterAll();
 }

@@ -1,6 +1,19 @@
 #pragma once
 // One line per component type; each Register function sits next to its class.
 #include "game/catalogue/TadpoleInfo.h"
+#include "game/pond/PondButton.h"
+#include "game/pond/PondManager.h"
+#include "game/pond/Swim.h"
+#include "game/pond/panels/CharacterIndex.h"
+#include "game/pond/panels/CharacterMenuButton.h"
+#include "game/pond/panels/ClickOnTadpole.h"
+#include "game/pond/panels/Follow.h"
+#include "game/pond/panels/NumPad.h"
+#include "game/pond/panels/PageManager.h"
+#include "game/pond/panels/StoreDetails.h"
+#include "game/pond/panels/StoreManager.h"
+#include "game/pond/panels/SwipeManager.h"
+#include "game/pond/panels/ViewAnchor.h"
 #include "game/run/CaughtTadpole.h"
 #include "game/run/DailyMission.h"
 #include "game/run/ManagerGame.h"
@@ -29,23 +42,41 @@
 #include "game/run/actors/WaterPatternBug.h"
 #include "game/shell/AudioFadeIn.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/BriefEnable.h"
+#include "game/shell/CamLerp.h"
 #include "game/shell/ClickToDisable.h"
 #include "game/shell/ClickToWeb.h"
 #include "game/shell/DayNight.h"
 #include "game/shell/DelayDisable.h"
 #include "game/shell/DestroyWhenClick.h"
 #include "game/shell/Home.h"
+#include "game/shell/PlayButton.h"
 #include "game/shell/Preloader.h"
 #include "game/shell/Rain.h"
 #include "game/shell/RainDropInGame.h"
 #include "game/shell/Raindrop.h"
 #include "game/shell/RandomInfo.h"
 #include "game/shell/Retry.h"
+#include "game/shell/ScreenResizer.h"
+#include "game/shell/TitleDown.h"
 
 namespace game {
 
 inline void RegisterAll() {
     RegisterTadpoleInfo();
+    RegisterPondManager();
+    RegisterPondButton();
+    RegisterSwim();
+    RegisterCharacterIndex();
+    RegisterCharacterMenuButton();
+    RegisterClickOnTadpole();
+    RegisterFollow();
+    RegisterNumPad();
+    RegisterPageManager();
+    RegisterStoreDetails();
+    RegisterStoreManager();
+    RegisterSwipeManager();
+    RegisterViewAnchor();
     RegisterCaughtTadpole();
     RegisterDailyMission();
     RegisterManagerGame();
@@ -74,18 +105,23 @@ inline void RegisterAll() {
     RegisterWaterPatternBug();
     RegisterAudioFadeIn();
     RegisterAudioManager();
+    RegisterBriefEnable();
+    RegisterCamLerp();
     RegisterClickToDisable();
     RegisterClickToWeb();
     RegisterDayNight();
     RegisterDelayDisable();
     RegisterDestroyWhenClick();
     RegisterHome();
+    RegisterPlayButton();
     RegisterPreloader();
     RegisterRain();
     RegisterRainDropInGame();
     RegisterRaindrop();
     RegisterRandomInfo();
     RegisterRetry();
+    RegisterScreenResizer();
+    RegisterTitleDown();
 }
 
 }  // namespace game

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "tests/support/RedisServer.h"
 
@@ -84,11 +86,28 @@ TEST_F(App, TheBotCatchesTheTutorialHuntsTadpoleAndTakesItHome) {
     Set("FirstJapanIndex", 3);
     Set("PlaceIndex", 1);
     ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 6000 --scene 2 --save " + save).code, 0);
-    EXPECT_EQ(Get("Mission"), "3");
     EXPECT_EQ(Get("TadpoleCount"), "1");
     EXPECT_EQ(Get("Distance"), "10");
-    EXPECT_EQ(Get("CaughtIndex"), "3");
     EXPECT_EQ(Get("CollectedJapanTadpole"), "2");
+    // The pond took the catch in: kind 3 in slot 1, after the first start's kind 1.
+    EXPECT_EQ(Get("CaughtIndex"), "-1");
+    EXPECT_EQ(Get("FreeTadCode"), "31");
+    EXPECT_GE(std::stoi(Get("Mission")), 4);
+}
+
+// The whole game unattended: the pond bot pages the frog, feeds and goes to play,
+// the run bot hunts and takes the catches home. The save starts as the start-up
+// scene leaves a first launch's: the four scripted hunts and the first place.
+TEST_F(App, TheBotPlaysTheWholeGameThroughTheTutorial) {
+    for (auto [key, value] : {std::pair{"CollectedJapanTadpole", 1}, {"FirstJapanIndex", 2}, {"SecJapanIndex", 3},
+                              {"ThirdJapanIndex", 4}, {"FourthJapanIndex", 5}, {"PlaceIndex", 1}})
+        Set(key, value);
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 200000 --scene 1 --save " + save).code, 0);
+    EXPECT_GE(std::stoi(Get("Mission")), 9);
+    EXPECT_GE(std::stoi(Get("NumberOfFeed")), 1);
+    // At least three tadpoles: three non-zero ones digits in the first group's code.
+    std::string kinds = Get("FreeTadCode");
+    EXPECT_GE(kinds.size() - std::count(kinds.begin(), kinds.end(), '0'), 3u) << kinds;
 }
 
 TEST_F(App, ADumpShowsTheRunControllersFields) {
@@ -97,6 +116,25 @@ TEST_F(App, ADumpShowsTheRunControllersFields) {
     EXPECT_NE(r.out.find("\"ManagerGame\""), std::string::npos);
     EXPECT_NE(r.out.find("\"camOffset\": 2.6"), std::string::npos);
     EXPECT_EQ(RunGame("--headless --frames 2 --save " + save + " --dump /Nowhere").code, 1);
+}
+
+TEST_F(App, ADumpByTypeFindsTheFirstObjectCarryingThatBehaviour) {
+    Result r = RunGame("--headless --scene 2 --frames 2 --save " + save + " --dump @ManagerGame");
+    ASSERT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("\"camOffset\": 2.6"), std::string::npos);
+    EXPECT_NE(r.out.find("\"AudioManager\""), std::string::npos);  // the rest of that object too
+
+    struct Case {
+        const char* target;
+        int code;
+        const char* message;
+    };
+    for (Case c : {Case{"@NoSuchType", 2, "no behaviour type of that name"}, Case{"@Sprite", 2, "usage:"},
+                   Case{"@", 2, "usage:"}, Case{"@PlayButton", 1, "no object carries @PlayButton"}}) {
+        Result bad = RunGame("--headless --scene 2 --frames 2 --save " + save + " --dump " + c.target, true);
+        EXPECT_EQ(bad.code, c.code) << c.target;
+        EXPECT_NE(bad.out.find(c.message), std::string::npos) << c.target << ": " << bad.out;
+    }
 }
 
 TEST_F(App, ABadReplayFileStopsTheGameNamingItsLine) {

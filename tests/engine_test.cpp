@@ -136,6 +136,7 @@ TEST_F(Engine, RoutineStopRules) {
         {"deactivating a parent stops it", [](Waiter& w) { w.object().parent()->SetActive(false); }, false},
         {"an explicit stop", [](Waiter& w) { w.StopAllRoutines(); }, false},
         {"removing the object", [](Waiter& w) { w.world().Remove(w.object()); }, false},
+        {"removing the host alone", [](Waiter& w) { w.world().RemoveComponent(w); }, false},
     };
     for (const Case& c : cases) {
         TestWorld local;
@@ -227,6 +228,18 @@ TEST_F(Engine, LinksReadEmptyOnceTheTargetIsRemoved) {
     tw.Run(1);
     EXPECT_FALSE(objLink);
     EXPECT_FALSE(compLink);
+}
+
+TEST_F(Engine, ARemovedBehaviourGetsNoFurtherCallsAndItsObjectStays) {
+    auto& p = Add<Probe>("p");
+    eng::Link<Probe> link(&p);
+    tw.Run(1);
+    tw.world.RemoveComponent(p);
+    tw.Run(2);
+    EXPECT_FALSE(link);
+    EXPECT_EQ(p.object().Get<Probe>(), nullptr);
+    EXPECT_FALSE(p.object().removed());
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.setup", "p.step"}));
 }
 
 TEST_F(Engine, ReparentingKeepsTheWorldTransform) {

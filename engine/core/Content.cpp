@@ -36,14 +36,22 @@ json ReadJsonFile(const std::string& path) {
     }
 }
 
-Content::Content(std::string assetsDir) : dir_(std::move(assetsDir)) {
-    fs::path prefabs = fs::path(dir_) / "prefabs";
-    if (!fs::is_directory(prefabs)) return;
+namespace {
+
+// The .json files of a folder in name order; none when the folder is absent.
+std::vector<fs::path> JsonFilesIn(const fs::path& folder) {
     std::vector<fs::path> files;
-    for (auto& entry : fs::directory_iterator(prefabs))
+    if (!fs::is_directory(folder)) return files;
+    for (auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (auto& file : files) {
+    return files;
+}
+
+}  // namespace
+
+Content::Content(std::string assetsDir) : dir_(std::move(assetsDir)) {
+    for (auto& file : JsonFilesIn(fs::path(dir_) / "prefabs")) {
         auto bp = std::make_unique<Blueprint>();
         bp->name = file.stem().string();
         bp->file = file.string();
@@ -51,6 +59,12 @@ Content::Content(std::string assetsDir) : dir_(std::move(assetsDir)) {
         if (!bp->root.is_object()) throw LoadError(bp->file + ": a prefab is one object { ... }");
         prefabs_[bp->name] = std::move(bp);
     }
+    for (auto& file : JsonFilesIn(fs::path(dir_) / "settings")) settings_[file.stem().string()] = ReadJsonFile(file.string());
+}
+
+const nlohmann::json* Content::Setting(const std::string& name) const {
+    auto it = settings_.find(name);
+    return it == settings_.end() ? nullptr : &it->second;
 }
 
 const Blueprint* Content::Prefab(const std::string& name) const {
@@ -86,14 +100,16 @@ const Blueprint& Content::Scene(int buildNumber) const {
 
 namespace {
 
+// "*" matches any run of characters, "?" exactly one.
 bool Glob(std::string_view pattern, std::string_view text) {
-    size_t star = pattern.find('*');
-    if (star == std::string_view::npos) return pattern == text;
-    std::string_view head = pattern.substr(0, star), tail = pattern.substr(star + 1);
-    if (text.size() < head.size() || text.substr(0, head.size()) != head) return false;
-    for (size_t i = head.size(); i <= text.size(); ++i)
-        if (Glob(tail, text.substr(i))) return true;
-    return false;
+    if (pattern.empty()) return text.empty();
+    if (pattern[0] == '*') {
+        for (size_t i = 0; i <= text.size(); ++i)
+            if (Glob(pattern.substr(1), text.substr(i))) return true;
+        return false;
+    }
+    if (text.empty() || (pattern[0] != '?' && pattern[0] != text[0])) return false;
+    return Glob(pattern.substr(1), text.substr(1));
 }
 
 class Builder final : public LoadContext {
@@ -188,9 +204,12 @@ private:
         std::string where;
     };
 
+    // "{i}" is the pool index; "{i:02}" the same with at least two digits (Tadpole07).
     static void Replace(std::string& s, const std::string& index) {
-        for (size_t at = s.find("{i}"); at != std::string::npos; at = s.find("{i}"))
-            s.replace(at, 3, index.empty() ? "0" : index);
+        std::string plain = index.empty() ? "0" : index;
+        for (size_t at = s.find("{i}"); at != std::string::npos; at = s.find("{i}")) s.replace(at, 3, plain);
+        std::string padded = plain.size() < 2 ? "0" + plain : plain;
+        for (size_t at = s.find("{i:02}"); at != std::string::npos; at = s.find("{i:02}")) s.replace(at, 6, padded);
     }
     static std::string Where(Object* parent) { return parent != nullptr ? parent->Path() : "/"; }
 

@@ -14,7 +14,7 @@
 //                                      "Pad:active": false } }
 // An instance may also list "components" and "children" that are added to its
 // root (relative paths inside them start at the instance root).
-// "repeat" makes a pool: N instances, "{i}" in the name replaced by 0..N-1, each
+// "repeat" makes a pool: N instances, "{i}" in the name replaced by 0..N-1 ("{i:02}" by 00..), each
 // moved by "step" from the previous. "set" overrides fields below the instance:
 // the key is "relative/path:Type.field" or "relative/path:active|tag|position|
 // rotation|scale|layer|name" ("" or "." is the instance root).
@@ -23,7 +23,8 @@
 // leading "/" is relative to the root of the prefab (or scene) being built;
 // "#Tag" is the first active object with that tag (for objects that move about
 // the hierarchy, such as the player's tadpole). List
-// fields of links take a list of paths or a pattern in which any part may hold "*".
+// fields of links take a list of paths or a pattern in which any part may hold "*"
+// (any run of characters) or "?" (one character: "/Tadpole??").
 // Every error names the file, the object path and the field.
 #include <map>
 #include <memory>
@@ -53,10 +54,12 @@ struct LoadError : std::runtime_error {
 // The game's content folder: scenes by build number, prefabs by name.
 class Content {
 public:
-    // Reads every prefab of assets/prefabs up front; throws LoadError naming the file
-    // (and line) of a file that is not valid JSON.
+    // Reads every prefab of assets/prefabs and every setting of assets/settings up
+    // front; throws LoadError naming the file (and line) of a file that is not valid JSON.
     explicit Content(std::string assetsDir);
     const Blueprint* Prefab(const std::string& name) const;
+    // A game setting: assets/settings/NAME.json, read up front like the prefabs.
+    const nlohmann::json* Setting(const std::string& name) const;
     // The scene file of a build number, if that scene exists.
     std::optional<std::string> SceneFile(int buildNumber) const;
     const Blueprint& Scene(int buildNumber) const;  // parsed once, then cached
@@ -64,6 +67,7 @@ public:
 private:
     std::string dir_;
     std::map<std::string, std::unique_ptr<Blueprint>> prefabs_;
+    std::map<std::string, nlohmann::json> settings_;
     mutable std::map<int, std::unique_ptr<Blueprint>> scenes_;
 };
 

@@ -46,6 +46,7 @@ class AudioSource;
 class Behaviour;
 class Camera;
 class Collider;
+class Component;
 class Content;
 class GameServices;
 class RewardedVideo;
@@ -66,6 +67,9 @@ public:
     Object& Instantiate(const Blueprint& blueprint, Vec3 position);
     // Removes the object and its children at the end of the frame.
     void Remove(Object& object);
+    // Removes one component at once: links to it read empty, it gets no further
+    // calls, its routines stop. It stays in memory until its object goes.
+    void RemoveComponent(Component& component);
     // First object in scene order with this tag that is active in the hierarchy.
     Object* FindWithTag(std::string_view tag) const;
     // "/Top/Child/Grandchild".

@@ -173,6 +173,89 @@ public:
     eng::Routine DisableSplashScreen();
     eng::Routine DisableCoral(eng::ObjectLink corall);
     eng::Routine AfterFeed();
+
+    // Collection-code steps of the set-up and of the end of a feed.
+    // Inserts a caught kind at slot whereToPut and decodes again. Refused (false,
+    // nothing written) for a kind the format cannot hold (0, multiples of ten,
+    // 50 and up), a kind already owned, and when all 36 slots are taken: the
+    // format has no digit for a 37th tadpole, and writing past slot 35 would
+    // land in slot 0's digits.
+    bool InsertCatch(int32_t kind);
+    // Writes one feed's gain for the tadpole in a slot whose experience was just
+    // raised to exp: the experience digit, or on reaching maxExp the level-up
+    // (experience digit cleared, level digit raised up to level 18).
+    void WriteFeedGain(int32_t slot, int32_t exp, int32_t maxExp, int32_t level);
+    static int32_t TurtlePriceFor(int32_t owned);
+
+private:
+    using DigitStep = int32_t (PondManager::*)(int32_t, int32_t, int32_t);
+    using TapAction = void (PondManager::*)(eng::Object&);
+    struct TapRow {
+        const char* tag;
+        TapAction act;
+    };
+    static const TapRow kTapTable[];
+
+    // set-up
+    void FirstStartCodes();
+    void DecodeFamily(const char* family, DigitStep step);
+    void ShowFirstComment();
+    void PlaceCatch(int32_t kind);
+    void MakePlaceChooser();
+    void ShowLegs(Swim& swim);
+    void ShowTurtle(int n);
+    void WritePriceTags();
+
+    // frame
+    void HandleTap();
+    bool NoPanelOpen() const;
+    void CloseInfoPanel();
+    void TadpoleTaps(bool on);
+    void BuyButtons(bool on);
+    void UpperCharacters(bool shown);
+    void StartClosingCharacterMenu();
+    void BackToOrigin(bool on);
+    void OpenPanel(bool shop);
+    void RemoveNumPad();
+    void ServeFrogRequest();
+    void SlideFrog(float dt);
+    void SlidePanels(float dt);
+    void BackKey();
+
+    // the tag table's actions
+    void TapCharacterMenu(eng::Object&);
+    void TapCharacterMenuBack(eng::Object&);
+    void TapMenuDown(eng::Object&);
+    void TapMenuUp(eng::Object&);
+    void TapCreditDown(eng::Object&);
+    void TapCreditUp(eng::Object&);
+    void TapStore(eng::Object&);
+    void TapCloseStore(eng::Object&);
+    void TapChoosePlace(eng::Object&);
+    void TapCloseNumPad(eng::Object&);
+    void TapCharacter(eng::Object& tapped);
+    void TapFeedButton(eng::Object& tapped);
+    void TapFeedSpace(eng::Object&);
+    void PurchaseRequest(eng::Object& tapped);
+    void TapBuy(eng::Object&);
+    void TapNoBuy(eng::Object&);
+    void TapBasic(eng::Object&);
+    void TapPremium(eng::Object&);
+    void CoralPack(int32_t price);
+
+    // feeding
+    void ComputeHungerInterval();
+    void StartFeedingClock();
+    void MeasureSinceStoreTime();
+    void StepFeedingClock();
+    void AnnounceFeeding();
+    void StepFeedButtonAndBar(float dt);
+    void Pay(eng::Object& button);
+    void DropFood(eng::Vec2 point);
+    void CompleteFeed();
+    void LevelUp(Swim& swim, size_t cloneIndex);
+
+    eng::Vec2 tapPoint_{};                    // world point of this frame's tap
 };
 
 void RegisterPondManager();

@@ -46,6 +46,9 @@ public:
     void OnTrigger(eng::Collider& other) override;
     eng::Routine StopEffect();
     eng::Routine TurtleEffect();
+
+private:
+    eng::Vec2 RandomTarget();
 };
 
 void RegisterSwim();

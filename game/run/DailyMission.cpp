@@ -1,6 +1,5 @@
 #include "game/run/DailyMission.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/core/Clock.h"
@@ -8,34 +7,12 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/progress/Countdown.h"
 #include "game/progress/Keys.h"
 #include "game/progress/TimeStamp.h"
 #include "game/run/ManagerGame.h"
 
 namespace game {
-
-namespace {
-// "1h 23m 20s", "59m 59s", "1h 00s", "59s": hours only when there are any, minutes
-// only when at least one is left after the hours, seconds always.
-std::string CountdownText(float secLeft) {
-    // A countdown that ran out between two frames reads 00s, never negative seconds.
-    if (secLeft < 0.0f) secLeft = 0.0f;
-    std::string text;
-    char part[24];
-    if (secLeft >= 3600.0f) {
-        int hours = int(secLeft / 3600.0f);
-        std::snprintf(part, sizeof part, "%dh ", hours);
-        text += part;
-        secLeft -= float(hours) * 3600.0f;
-    }
-    if (secLeft >= 60.0f) {
-        std::snprintf(part, sizeof part, "%02dm ", int(secLeft / 60.0f));
-        text += part;
-    }
-    std::snprintf(part, sizeof part, "%02ds", int(secLeft) % 60);
-    return text + part;
-}
-}  // namespace
 
 void DailyMission::Setup() {
     eng::Store& saved = store();

@@ -3,6 +3,7 @@
 // with the tadpole's name, level, experience bar, head and tail; a tap on a
 // character of the open character menu shows that character as "(selected)".
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Components.h"
@@ -33,6 +34,13 @@ public:
     int32_t storeIndex = 0;                   // kind shown when opened from the character menu
 
     void Step() override;
+
+private:
+    void TapOnTadpole(eng::Object* tapped);
+    void ShowTadpole(eng::Object& tadpole);
+    void PlayClick(float pitch);
+    void Slide();
+    void TapInCharacterMenu(eng::Object* tapped);
 };
 
 void RegisterClickOnTadpole();

@@ -2,6 +2,10 @@
 // A coin box that rides on a pond tadpole at feeding time. Its first tap in a
 // feeding cycle pays the whole cycle's reward; every tap sends its coins flying
 // to the counter and shrinks the box away.
+//
+// PondManager::coinLerping is only ever cleared (here and at pond set-up), never
+// set, so a tap on one box while another box's show runs still plays its own
+// show: tapping every box quickly brings the counter to the saved coins.
 #include <vector>
 
 #include "engine/core/Behaviour.h"

@@ -24,6 +24,11 @@ public:
     float bottomLimit = 0.0f;                 // smallest local x, and the origin
 
     void Step() override;
+
+private:
+    eng::Vec2 ViewCentre() const;
+    eng::Vec3 PointerInWorld() const;
+    eng::Vec2 viewAtTouch_{};                 // where the camera stood when the finger went down
 };
 
 void RegisterSwipeManager();

@@ -1,0 +1,174 @@
+#include "app/PondBot.h"
+
+#include "app/BotTaps.h"
+#include "engine/core/Components.h"
+#include "engine/core/Object.h"
+#include "engine/core/Store.h"
+#include "engine/core/World.h"
+#include "game/pond/PondManager.h"
+#include "game/pond/panels/Follow.h"
+#include "game/pond/panels/StoreDetails.h"
+#include "game/progress/Keys.h"
+#include "game/shell/CamLerp.h"
+#include "game/shell/PlayButton.h"
+
+namespace {
+
+using eng::Object;
+
+bool Shown(const eng::ObjectLink& o) { return o && o->activeInHierarchy(); }
+
+// The first active object below `root` (itself included) with this tag.
+Object* TagBelow(Object* root, const char* tag) {
+    if (root == nullptr || !root->activeInHierarchy()) return nullptr;
+    if (root->tag == tag) return root;
+    for (Object* c : root->children())
+        if (Object* f = TagBelow(c, tag)) return f;
+    return nullptr;
+}
+
+// Below `root`, the first object carrying T that a tap can reach.
+template <class T, class Pred>
+Object* TappableBelow(const eng::World& world, Object* root, Pred want) {
+    if (root == nullptr || !root->activeInHierarchy()) return nullptr;
+    eng::Vec2 p;
+    if (T* t = root->Get<T>(); t != nullptr && want(*t) && bot::FindTapPoint(world, root, p)) return root;
+    for (Object* c : root->children())
+        if (Object* f = TappableBelow<T>(world, c, want)) return f;
+    return nullptr;
+}
+
+game::PondManager* FindPond(const eng::World& world) {
+    for (auto& o : world.objects())
+        if (auto* m = o->Get<game::PondManager>(); m != nullptr && o->activeInHierarchy()) return m;
+    return nullptr;
+}
+
+bool PanelOpen(const game::PondManager& m) {
+    return Shown(m.characterMenu) || Shown(m.storee) || Shown(m.choosePlace) || Shown(m.credit);
+}
+
+}  // namespace
+
+bool PondBot::Tap(eng::World& world, const Object* target, eng::InputState& input, int wait) {
+    if (!bot::Tap(world, target, input)) return false;
+    cooldown_ = wait;
+    return true;
+}
+
+bool PondBot::Drive(eng::World& world, eng::InputState& input) {
+    if (world.sceneNumber() != 1) {
+        pond_.reset();
+        return false;
+    }
+    if (!pond_) {
+        pond_ = FindPond(world);
+        settled_ = reading_ = shopTaps_ = 0;
+    }
+    game::PondManager* m = pond_.get();
+    if (m == nullptr) return false;
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return true;
+    }
+    // The opening camera move is watched to its end, then the pond looked at a moment.
+    if (m->camLerp && m->camLerp->enabled && m->camLerp->setUp()) return true;
+    if (++settled_ < 45) return true;
+
+    if (PageComments(world, *m, input)) return true;
+    // The frog is on its way up: wait for what it has to say.
+    if (m->turnOnComment || m->moveUpFrog) return true;
+    // A panel the bot did not open (the character menu after a run, the credits).
+    if (Shown(m->characterMenu) && !m->characterMenuUp) {
+        Tap(world, TagBelow(m->characterMenu.get(), "CharacterMenuBack"), input);
+        return true;
+    }
+    for (auto& box : m->commentBoxes)
+        if (box && box->object().activeInHierarchy() && !box->collected && Tap(world, &box->object(), input, 12))
+            return true;
+    if (Feed(world, *m, input) || Shop(world, *m, input)) return true;
+    Play(world, *m, input);
+    return true;
+}
+
+// One tap per comment, after time to read it.
+bool PondBot::PageComments(eng::World& world, game::PondManager& m, eng::InputState& input) {
+    Object* text = m.commentText ? &m.commentText->object() : nullptr;
+    if (text == nullptr || !text->activeInHierarchy()) {
+        reading_ = 0;
+        return false;
+    }
+    if (++reading_ < 50) return true;
+    reading_ = 0;
+    // The tap only turns the page, wherever it lands; the speech box is where a player looks.
+    bot::TapAt(world, text->position().xy(), input);
+    cooldown_ = 10;
+    return true;
+}
+
+bool PondBot::Feed(eng::World& world, game::PondManager& m, eng::InputState& input) {
+    if (Shown(m.feedSpace)) {
+        // A helping at a time: wait until the last one has settled and a food effect is free.
+        bool effectFree = !Shown(m.coralParticles) || !Shown(m.coralParticles2);
+        if (!m.canTapToFeed || !effectFree) return true;
+        // Spread the helpings over the water, where nothing else takes the tap.
+        static constexpr eng::Vec2 kSpots[] = {{-1.0f, 1.0f}, {1.0f, -1.0f}, {0.0f, 0.0f}, {-1.0f, -1.5f}, {1.0f, 1.5f}};
+        eng::Vec2 base = world.mainCamera() ? world.mainCamera()->object().position().xy() : eng::Vec2{};
+        const auto* space = m.feedSpace->Get<eng::Collider>();
+        for (int tries = 0; tries < 5; ++tries) {
+            eng::Vec2 p = base + kSpots[(dropTurn_ + tries) % 5];
+            if (space != nullptr && world.PointTest(p) == space) {
+                dropTurn_ = (dropTurn_ + tries + 1) % 5;
+                bot::TapAt(world, p, input);
+                cooldown_ = 20;
+                return true;
+            }
+        }
+        return Tap(world, m.feedSpace.get(), input);
+    }
+    if (!m.hungry || !Shown(m.feedButton) || PanelOpen(m)) return false;
+    if (world.store().GetInt(game::keys::CoinCount) < m.payAmountInt) return false;
+    return Tap(world, m.feedButton.get(), input);
+}
+
+// The first turtle not yet in the pond, when the coins are there.
+bool PondBot::Shop(eng::World& world, game::PondManager& m, eng::InputState& input) {
+    int wanted = -1;
+    for (size_t i = 0; i < m.turtles.size() && wanted < 0; ++i)
+        if (!m.turtles[i] || !m.turtles[i]->object().activeSelf()) wanted = int(i);
+    bool afford = wanted >= 0 && world.store().GetInt(game::keys::CoinCount) >= m.turtlePrice;
+    if (!afford || shopTaps_ >= 12) {
+        if (!Shown(m.storee)) return false;
+        // Done, or lost in the pages: close the shop.
+        return Tap(world, TagBelow(m.storee.get(), "CloseStore"), input);
+    }
+    ++shopTaps_;
+    if (Shown(m.confirmation)) return Tap(world, TagBelow(m.confirmation.get(), "Buy"), input);
+    if (Shown(m.storee)) {
+        Object* buy = TappableBelow<game::StoreDetails>(world, m.storee.get(),
+                                                        [&](const game::StoreDetails& d) { return d.index == wanted; });
+        if (Tap(world, buy, input)) return true;
+        // Its page is not on screen: turn the pages.
+        Object* down = TagBelow(m.storee.get(), "TurtleDown");
+        return Tap(world, down, input) || Tap(world, TagBelow(m.storee.get(), "CloseStore"), input);
+    }
+    if (PanelOpen(m)) return false;
+    // The shop button is in the drop-down menu; bring the menu down first.
+    Object* store = world.FindWithTag("Store");
+    if (Tap(world, store, input)) return true;
+    return Tap(world, world.FindWithTag("MenuDown"), input, 40);
+}
+
+bool PondBot::Play(eng::World& world, game::PondManager& m, eng::InputState& input) {
+    if (Shown(m.choosePlace)) {
+        Object* place = TappableBelow<game::PlayButton>(world, m.choosePlace.get(), [](const game::PlayButton&) {
+            return true;
+        });
+        return Tap(world, place, input, 120);
+    }
+    if (PanelOpen(m)) return false;
+    Object* button = m.playButtonObj.get();
+    if (button == nullptr) return false;
+    bool starts = button->tag == "ChoosePlace" || button->Get<game::PlayButton>() != nullptr;
+    return starts && Tap(world, button, input, button->tag == "ChoosePlace" ? 30 : 120);
+}

@@ -1,0 +1,244 @@
+// Feeding and growth: the hunger interval, the feeding clock and its countdown,
+// paying, the food drops, and the end of a feed with its level-ups.
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Object.h"
+#include "engine/core/Store.h"
+#include "engine/core/World.h"
+#include "game/pond/PondManager.h"
+#include "game/pond/Swim.h"
+#include "game/pond/panels/Follow.h"
+#include "game/pond/panels/SwipeManager.h"
+#include "game/progress/Countdown.h"
+#include "game/progress/Keys.h"
+#include "game/progress/Progress.h"
+#include "game/progress/TimeStamp.h"
+#include "game/run/Show.h"
+#include "game/shell/Preloader.h"
+
+namespace game {
+
+using eng::Vec3;
+
+void PondManager::ComputeHungerInterval() {
+    int32_t feeds = store().GetInt(keys::NumberOfFeed);
+    float base = 3600.0f;
+    if (feeds >= 6)
+        base = 3600.0f + 1200.0f * float(numOfTadpoles);
+    else if (feeds < 2)
+        base = 600.0f;  // the first feeds have shorter bases, which the floor lifts
+    else if (feeds < 4)
+        base = 1800.0f;
+    base -= 900.0f * float(Preloader::turtleNum);
+    hungerEnds = std::max(base, 3600.0f);
+}
+
+void PondManager::StartFeedingClock() {
+    eng::Store& saved = store();
+    uint64_t now = world().clock().Now();
+    if (!saved.Has(keys::StartTime)) saved.SetText(keys::StartTime, FormatTicks(now));
+    std::string stamp = saved.GetText(keys::StartTime);
+    // Only the pond writes the key, always as digits; anything else is a damaged
+    // save, and the interval restarts from now with the key rewritten.
+    if (!ParseTicks(stamp, storeTime)) {
+        Log("StartTime \"" + stamp + "\" is not a time stamp; the feeding clock counts from now");
+        storeTime = now;
+        saved.SetText(keys::StartTime, FormatTicks(now));
+    }
+    MeasureSinceStoreTime();
+}
+
+void PondManager::MeasureSinceStoreTime() {
+    // A stored time after now (the clock was set back) wraps to a huge value, so
+    // feeding is due at once.
+    diff = world().clock().Now() - storeTime;
+    totalSec = float(diff / eng::Clock::kTicksPerSecond);
+}
+
+void PondManager::StepFeedingClock() {
+    bool due = hungerEnds <= totalSec || store().GetInt(keys::Mission) == 4;
+    if (due) {
+        if (!hungry) AnnounceFeeding();
+        return;
+    }
+    MeasureSinceStoreTime();
+    secLeft = hungerEnds - totalSec;
+    if (timerText) timerText->text = CountdownText(secLeft);
+}
+
+void PondManager::AnnounceFeeding() {
+    int32_t n = numOfTadpoles;
+    if (au) {
+        au->clip = hungryClip;
+        au->volume = 0.3f;
+        au->PlayDelayed(6.0);
+    }
+    if (timerText) timerText->text.assign(1, ' ');  // one space
+    if (feedingText) feedingText->text = "Feeding Time!";
+    Show(feedButton, true);
+    Show(feedGreenBar, true);
+    payAmountInt = 5 * n;
+    if (feedAmount) feedAmount->text = std::to_string(payAmountInt);
+    if (payAmount) payAmount->text = std::to_string(5 * payAmountInt);
+    Show(coralImg, false);
+    Show(coinImg, true);
+    if (feedBar) feedBar->SetLocalScale(Vec3{0.0f, 1.5f, 1.0f});
+    Show(feedTextToEnable, true);
+    hungry = true;
+    if (store().GetInt(keys::CollectedCoin) == 0) {
+        size_t boxes = std::min(commentBoxes.size(), size_t(std::max(n, 0)));
+        for (size_t i = 0; i < boxes && i < activeClones.size(); ++i) {
+            if (!commentBoxes[i]) continue;
+            commentBoxes[i]->owner = activeClones[i];
+            commentBoxes[i]->object().SetActive(true);
+        }
+        store().SetInt(keys::CoinCollectAmount, SaturatingAdd(0, int64_t(50) * n));
+        TadpoleTaps(false);
+    }
+}
+
+void PondManager::StepFeedButtonAndBar(float dt) {
+    if (feedButtonShrink && feedButton)
+        feedButton->SetLocalScale(eng::Approach(feedButton->localScale(), Vec3{0.1f, 0.1f, 1.0f}, 5.0f, dt));
+    if (toScaleX != -1.0f && feedBar) {
+        Vec3 s = feedBar->localScale();
+        s.x = eng::Approach(s.x, toScaleX, 5.0f, dt);
+        feedBar->SetLocalScale(s);
+    }
+}
+
+void PondManager::Pay(eng::Object& button) {
+    eng::Store& saved = store();
+    if (saved.GetInt(keys::CoinCount) < payAmountInt) {
+        if (coinText) coinText->color = eng::Color{1.0f, 0.0f, 0.0f, 1.0f};
+        return;
+    }
+    RemoveNumPad();
+    int32_t coins = AddToKey(saved, keys::CoinCount, -int64_t(payAmountInt));
+    if (coinText) coinText->text = std::to_string(coins);
+    button.SetActive(false);
+    Show(feedBrownBar, true);
+    Show(feedYellowBar, true);
+    Show(feedText, false);
+    Show(feedSpace, true);
+    disableClickOnTad = true;
+    CloseInfoPanel();
+    if (feedAmount) feedAmount->text = std::to_string(feedAmountInt) + "/" + std::to_string(25 * numOfTadpoles);
+    Show(coralImg, true);
+    Show(coinImg, false);
+}
+
+void PondManager::DropFood(eng::Vec2 point) {
+    auto hidden = [](const eng::ObjectLink& o) { return o && !o->activeSelf(); };
+    if (!canTapToFeed || !(hidden(coralParticles) || hidden(coralParticles2))) return;
+    allowPlay = true;
+    if (spreadAudio) spreadAudio->Play();
+    Show(storee, false);
+    Show(choosePlace, false);
+    disableClickOnTad = false;
+    StartClosingCharacterMenu();
+    UpperCharacters(false);
+    canTapToFeed = false;
+
+    amountToFeed = 25 * numOfTadpoles;
+    feedAmountInt = SaturatingAdd(feedAmountInt, amountToFeed / 5);
+    if (feedAmount) feedAmount->text = std::to_string(feedAmountInt) + "/" + std::to_string(amountToFeed);
+
+    eng::ObjectLink effect = hidden(coralParticles) ? coralParticles : coralParticles2;
+    effect->SetActive(true);
+    StartRoutine(DisableCoral(effect));
+    effect->SetPosition(point);
+
+    for (size_t i = 0; i < tadpoleClones.size() && i < SriptOfClones.size(); ++i) {
+        if (!tadpoleClones[i] || !tadpoleClones[i]->activeInHierarchy() || !SriptOfClones[i]) continue;
+        SriptOfClones[i]->fed = true;
+        SriptOfClones[i]->foodPos = point;
+    }
+    toScaleX = amountToFeed > 0 ? float(feedAmountInt) / float(amountToFeed) : 1.0f;
+
+    if (feedAmountInt >= amountToFeed) CompleteFeed();
+}
+
+void PondManager::CompleteFeed() {
+    eng::Store& saved = store();
+    BackToOrigin(false);
+    StartRoutine(AfterFeed());
+    if (saved.GetInt(keys::Mission) == 4) {
+        saved.SetInt(keys::Mission, 5);
+        turnOnComment = true;
+        comments.clear();
+        commentPg = 0;
+        for (const char* line : {"Yummy :)", "I feel so energised now!", "Now, let's go catch purple stars",
+                                 "These stars are scattered all over Mirefen...",
+                                 "And when you have 5 stars, you can go for another tadpole hunt!",
+                                 "Hit that play button and follow me!"})
+            comments.emplace_back(line);
+        saved.SetInt(keys::Mission, 6);
+        ShowFirstComment();
+    }
+    feedAmountInt = 0;
+    disableClickOnTad = false;
+    saved.SetInt(keys::CollectedCoin, 0);
+    saved.SetInt(keys::FirstFeed, 2);
+    TadpoleTaps(true);
+    AddToKey(saved, keys::NumberOfFeed, 1);
+}
+
+eng::Routine PondManager::DisableCoral(eng::ObjectLink corall) {
+    co_await eng::Wait(2.0);
+    canTapToFeed = true;
+    co_await eng::Wait(1.0);
+    Show(corall, false);
+}
+
+eng::Routine PondManager::AfterFeed() {
+    Show(feedTextToEnable, false);
+    co_await eng::Wait(0.7);
+    feedButtonShrink = true;
+    co_await eng::Wait(0.5);
+
+    feedButtonShrink = false;
+    if (feedButton) feedButton->SetLocalScale(Vec3{0.97f, 0.917f, 0.97f});
+    toScaleX = -1.0f;
+    Show(feedSpace, false);
+    Show(feedButton, false);
+    if (feedingText) feedingText->text = "Next feeding in";
+
+    uint64_t now = world().clock().Now();
+    store().SetText(keys::StartTime, FormatTicks(now));
+    storeTime = now;
+    MeasureSinceStoreTime();
+    hungry = false;
+
+    for (size_t i = 0; i < SriptOfClones.size(); ++i) {
+        Swim* swim = SriptOfClones[i].get();
+        if (swim == nullptr || !swim->object().activeInHierarchy()) continue;
+        ++swim->exp;
+        WriteFeedGain(swim->whereToPut, swim->exp, swim->maxExp, swim->level);
+        if (swim->exp >= swim->maxExp) LevelUp(*swim, i);
+    }
+}
+
+void PondManager::LevelUp(Swim& swim, size_t i) {
+    // Levels above 18 are not stored, so the tadpole stays at 18 here as well.
+    swim.level = std::min(swim.level + 1, 18);
+    swim.exp = 0;
+    swim.maxExp = std::min(swim.level + 1, 8);
+    int32_t level = swim.level;
+    swim.grow = 1;
+    swim.growSize = level < 8 ? 0.02f * float(level) + 0.17f : 0.37f;
+    swim.growSize2 = level < 8 ? 0.02f * float(level) + 0.12f : 0.32f;
+    if (swim.shineAnim) {
+        swim.shineAnim->SetActive(true);
+        swim.StartRoutine(swim.StopEffect());
+    }
+    if (level >= 5 && swim.leg1 && !swim.leg1->object().activeSelf()) ShowLegs(swim);
+    if (level >= 8) {
+        if (swim.legAnim) swim.legAnim->enabled = true;
+        if (i < trailOfClones.size()) ShowObjectOf(trailOfClones[i], false);
+    }
+}
+
+}  // namespace game

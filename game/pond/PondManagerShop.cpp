@@ -1,0 +1,92 @@
+// The pond shop: the turtle purchase request, the purchase, and the coral packs.
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Store.h"
+#include "game/pond/CollectionCodes.h"
+#include "game/pond/PondManager.h"
+#include "game/pond/panels/StoreDetails.h"
+#include "game/progress/Keys.h"
+#include "game/progress/Progress.h"
+#include "game/run/Show.h"
+#include "game/shell/Preloader.h"
+
+namespace game {
+
+namespace {
+const eng::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+const eng::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+bool* TurtleFlag(int n) {
+    static bool* const flags[8] = {&Preloader::turtle1, &Preloader::turtle2, &Preloader::turtle3,
+                                   &Preloader::turtle4, &Preloader::turtle5, &Preloader::turtle6,
+                                   &Preloader::turtle7, &Preloader::turtle8};
+    return n >= 1 && n <= 8 ? flags[n - 1] : nullptr;
+}
+}  // namespace
+
+void PondManager::PurchaseRequest(eng::Object& tapped) {
+    if (store().GetInt(keys::CoinCount) < turtlePrice) {
+        for (auto& tag : turtlePriceTag)
+            if (tag) tag->color = kRed;
+        return;
+    }
+    auto* details = tapped.Get<StoreDetails>();
+    if (details == nullptr) return;
+    size_t i = size_t(details->index);
+    if (details->index >= 0 && i < turtles.size() && turtles[i] && turtles[i]->object().activeSelf()) {
+        Log("You already bought this turtle.");
+        return;
+    }
+    Show(confirmation, true);
+    storeBuyCode = details->code;
+    if (confirmText) confirmText->text = "Buy " + details->detailName + "?";
+    BuyButtons(false);
+}
+
+void PondManager::TapBuy(eng::Object&) {
+    eng::Store& saved = store();
+    if (saved.GetInt(keys::CoinCount) < turtlePrice) return;
+    Show(confirmation, false);
+    BuyButtons(true);
+    BackToOrigin(false);
+    Show(storee, false);
+
+    int32_t coins = AddToKey(saved, keys::CoinCount, -int64_t(turtlePrice));
+    if (coinText) coinText->text = std::to_string(coins);
+    AddToKey(saved, keys::TurtleCode, storeBuyCode);
+    ++Preloader::turtleNum;
+    Preloader::sendTurtleCount = true;
+
+    // The last price holds once every turtle is owned.
+    if (Preloader::turtleNum < 8) turtlePrice = TurtlePriceFor(Preloader::turtleNum);
+    WritePriceTags();
+
+    int n = codes::TurtleOfCode(storeBuyCode);
+    if (bool* flag = TurtleFlag(n)) {
+        *flag = true;
+        ShowTurtle(n);
+    }
+}
+
+void PondManager::TapNoBuy(eng::Object&) {
+    Show(confirmation, false);
+    BuyButtons(true);
+}
+
+void PondManager::TapBasic(eng::Object&) { CoralPack(50); }
+
+void PondManager::TapPremium(eng::Object&) { CoralPack(200); }
+
+void PondManager::CoralPack(int32_t price) {
+    eng::Store& saved = store();
+    if (saved.GetInt(keys::CoinCount) < price) return;
+    int32_t coral = AddToKey(saved, keys::CoralCount, 100);
+    int32_t coins = AddToKey(saved, keys::CoinCount, -int64_t(price));
+    if (coralText) coralText->text = std::to_string(coral);
+    if (coinText) coinText->text = std::to_string(coins);
+    // Coral is shown and bought, but nothing spends it.
+    if (hungerEnds <= totalSec && coral >= amountToFeed && coralText) coralText->color = kWhite;
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "game/pond/panels/CharacterMenuButton.h"
+
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "game/pond/PondManager.h"
+
+namespace game {
+
+void CharacterMenuButton::OnTap() {
+    PondManager::characterMenuDown = true;
+    world().RequestScene(1);
+}
+
+void RegisterCharacterMenuButton() { eng::Registry::Define<CharacterMenuButton>("CharacterMenuButton"); }
+
+}  // namespace game
