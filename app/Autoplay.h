@@ -3,8 +3,8 @@
 // In a run it taps when the tadpole points at the next planet, closes the hunt
 // window, takes a revive when it can pay for it (else, when watchVideos, watches
 // a video for it once a run, else declines), takes a caught tadpole home and taps
-// retry on the end window. While a video plays it waits for the clip to end. In
-// the pond, PondBot plays.
+// retry on the end window. While a video plays it waits for the clip to end.
+// In the pond, PondBot plays.
 #include "app/PondBot.h"
 #include "engine/core/Input.h"
 #include "engine/core/Link.h"

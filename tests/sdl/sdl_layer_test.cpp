@@ -103,6 +103,57 @@ TEST(PointerInput, OneTouchOrClickIsOneTapInViewPixels) {
     EXPECT_FALSE(in.Sample(view).held);
 }
 
+// A drag: the held pointer follows mouse motion and the first finger's motion,
+// with no new tap, and stays where it was let go.
+TEST(PointerInput, HeldMouseOrFingerDragsThePointer) {
+    PointerInput in;
+    const Vec2 scale{1.0f, 1.0f}, output{540.0f, 960.0f}, view{};
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 300;
+    e.button.y = 400;
+    in.BeginFrame();
+    in.Handle(e, scale, output);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 120;
+    e.motion.y = 410;
+    in.BeginFrame();
+    in.Handle(e, scale, output);
+    InputState s = in.Sample(view);
+    EXPECT_TRUE(s.held && !s.tap);
+    EXPECT_EQ(s.pointer, (Vec2{120.0f, 410.0f}));
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 120;
+    e.button.y = 410;
+    in.Handle(e, scale, output);
+
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event f{};
+        f.type = type;
+        f.tfinger.touchId = 1;
+        f.tfinger.fingerId = id;
+        f.tfinger.x = x;
+        f.tfinger.y = y;
+        return f;
+    };
+    in.BeginFrame();
+    in.Handle(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), scale, output);
+    in.BeginFrame();
+    in.Handle(finger(SDL_FINGERMOTION, 4, 0.9f, 0.9f), scale, output);  // another finger: ignored
+    in.Handle(finger(SDL_FINGERMOTION, 3, 0.25f, 0.5f), scale, output);
+    s = in.Sample(view);
+    EXPECT_TRUE(s.held && !s.tap);
+    EXPECT_EQ(s.pointer, (Vec2{135.0f, 480.0f}));
+    in.Handle(finger(SDL_FINGERUP, 3, 0.25f, 0.5f), scale, output);
+    s = in.Sample(view);
+    EXPECT_FALSE(s.held);
+    EXPECT_EQ(s.pointer, (Vec2{135.0f, 480.0f}));
+}
+
 TEST(PointerInput, BackIsEscapeOrAndroidBackGoingDown) {
     for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
         PointerInput in;
