@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <utility>
 
 #include "tests/support/RedisServer.h"
 
@@ -95,14 +94,10 @@ TEST_F(App, TheBotCatchesTheTutorialHuntsTadpoleAndTakesItHome) {
     EXPECT_GE(std::stoi(Get("Mission")), 4);
 }
 
-// The whole game unattended: the pond bot pages the frog, feeds and goes to play,
-// the run bot hunts and takes the catches home. The save starts as the start-up
-// scene leaves a first launch's: the four scripted hunts and the first place.
+// The whole game unattended, from an empty save: start-up, the pond bot paging
+// the frog, feeding and going to play, the run bot hunting and taking catches home.
 TEST_F(App, TheBotPlaysTheWholeGameThroughTheTutorial) {
-    for (auto [key, value] : {std::pair{"CollectedJapanTadpole", 1}, {"FirstJapanIndex", 2}, {"SecJapanIndex", 3},
-                              {"ThirdJapanIndex", 4}, {"FourthJapanIndex", 5}, {"PlaceIndex", 1}})
-        Set(key, value);
-    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 200000 --scene 1 --save " + save).code, 0);
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 200000 --save " + save).code, 0);
     EXPECT_GE(std::stoi(Get("Mission")), 9);
     EXPECT_GE(std::stoi(Get("NumberOfFeed")), 1);
     // At least three tadpoles: three non-zero ones digits in the first group's code.
