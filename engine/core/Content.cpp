@@ -151,7 +151,7 @@ public:
             try {
                 d.resolve();
             } catch (const FieldError& e) {
-                throw LoadError(d.where + ": " + e.what());
+                throw LoadError(d.where.Text() + ": " + e.what());
             }
         }
         deferred_.clear();
@@ -198,10 +198,20 @@ public:
     bool KnownTag(const std::string& tag) const override { return Registry::Instance().KnownTag(tag); }
 
 private:
+    // The field being read. Its text (file, object path, field) is made only for an
+    // error message: a scene sets thousands of fields and almost never fails.
+    struct FieldSite {
+        const std::string* file = nullptr;
+        const Component* comp = nullptr;
+        std::string field;
+        std::string Text() const {
+            return *file + ": " + comp->object().Path() + ": " + comp->type().name + "." + field;
+        }
+    };
     struct Deferred {
         std::function<void()> resolve;
         Object* root;
-        std::string where;
+        FieldSite where;
     };
 
     // "{i}" is the pool index; "{i:02}" the same with at least two digits (Tadpole07).
@@ -226,7 +236,7 @@ private:
             repeat = node["repeat"].get<int>();
         }
         Vec3 step{};
-        if (node.contains("step")) ReadVec3(node["step"], step, file, Where(parent), "step");
+        if (node.contains("step")) ReadVec3(node["step"], step, file, [&] { return Where(parent); }, "step");
         Object* first = nullptr;
         for (int i = 0; i < repeat; ++i) {
             std::string myIndex = node.contains("repeat") ? std::to_string(i) : index;
@@ -297,32 +307,33 @@ private:
     }
 
     void SetField(Component& comp, const std::string& field, const json& value, const std::string& file) {
-        where_ = file + ": " + comp.object().Path() + ": " + comp.type().name + "." + field;
+        where_ = FieldSite{&file, &comp, field};
         if (field == "enabled") {
-            if (!value.is_boolean()) throw LoadError(where_ + ": expected true or false");
+            if (!value.is_boolean()) throw LoadError(where_.Text() + ": expected true or false");
             comp.enabled = value.get<bool>();
             return;
         }
         const FieldInfo* info = comp.type().FindField(field);
-        if (info == nullptr) throw LoadError(where_ + ": no such field");
+        if (info == nullptr) throw LoadError(where_.Text() + ": no such field");
         try {
             info->read(comp, value, *this);
         } catch (const FieldError& e) {
-            throw LoadError(where_ + ": " + e.what());
+            throw LoadError(where_.Text() + ": " + e.what());
         }
     }
 
-    void ReadVec3(const json& v, Vec3& out, const std::string& file, const std::string& at, const std::string& key) {
+    // `where` gives the object's path, asked for only when the value is bad.
+    template <class WherePath>
+    void ReadVec3(const json& v, Vec3& out, const std::string& file, WherePath where, const std::string& key) {
         try {
             FieldCodec<Vec3>::Read(v, out, *this);
         } catch (const FieldError& e) {
-            throw LoadError(file + ": " + at + ": " + key + ": " + e.what());
+            throw LoadError(file + ": " + where() + ": " + key + ": " + e.what());
         }
     }
 
     void ApplyProperty(Object& obj, const std::string& key, const json& value, const std::string& file) {
-        std::string at = obj.Path();
-        auto fail = [&](const std::string& msg) { throw LoadError(file + ": " + at + ": " + key + ": " + msg); };
+        auto fail = [&](const std::string& msg) { throw LoadError(file + ": " + obj.Path() + ": " + key + ": " + msg); };
         if (key == "tag") {
             if (!value.is_string()) fail("expected a text");
             std::string tag = value.get<std::string>();
@@ -337,7 +348,7 @@ private:
             obj.layerSet = true;
         } else if (key == "position") {
             Vec3 p{};
-            ReadVec3(value, p, file, at, key);
+            ReadVec3(value, p, file, [&] { return obj.Path(); }, key);
             obj.SetLocalPosition(p);
         } else if (key == "rotation") {
             if (!value.is_number()) fail("expected degrees");
@@ -348,7 +359,7 @@ private:
                 obj.SetLocalScale(Vec3{s, s, s});
             } else {
                 Vec3 s{1, 1, 1};
-                ReadVec3(value, s, file, at, key);
+                ReadVec3(value, s, file, [&] { return obj.Path(); }, key);
                 if (value.size() == 2) s.z = 1.0f;
                 obj.SetLocalScale(s);
             }
@@ -363,7 +374,7 @@ private:
     World& world_;
     std::vector<Deferred> deferred_;
     Object* currentRoot_ = nullptr;
-    std::string where_;
+    FieldSite where_;
 };
 
 }  // namespace
