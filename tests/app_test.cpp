@@ -105,6 +105,18 @@ TEST_F(App, TheBotPlaysTheWholeGameThroughTheTutorial) {
     EXPECT_GE(kinds.size() - std::count(kinds.begin(), kinds.end(), '0'), 3u) << kinds;
 }
 
+// In the pond with the coins for one turtle: the bot opens the menu, the shop,
+// buys turtle 1 (3000 coins), and goes on to play.
+TEST_F(App, TheBotBuysTheFirstTurtleItCanPayForThenGoesToPlay) {
+    Set("CoinCount", 5000);
+    Set("Mission", 9);
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 3000 --save " + save).code, 0);
+    EXPECT_EQ(Get("TurtleCode"), "1");
+    EXPECT_GE(std::stoi(Get("CoinCount")), 2000);
+    EXPECT_LT(std::stoi(Get("CoinCount")), 5000);
+    EXPECT_EQ(Get("Distance"), "5");  // a run was started
+}
+
 TEST_F(App, ADumpShowsTheRunControllersFields) {
     Result r = RunGame("--headless --scene 2 --frames 2 --save " + save + " --dump /Camera");
     ASSERT_EQ(r.code, 0);
