@@ -21,6 +21,7 @@
 #include "engine/store/SavePaths.h"
 #include "engine/store/SqliteStore.h"
 #include "game/GameTypes.h"
+#include "game/progress/KeyKinds.h"
 
 namespace {
 
@@ -53,11 +54,22 @@ int Initialise(Session& s) {
     std::string error;
     std::string savePath = s.options.savePath.empty() ? eng::DefaultSavePath() : s.options.savePath;
     try {
-        s.store = eng::SqliteStore::Open(savePath);
-        s.content = std::make_unique<eng::Content>(AssetsDir());
+        s.store = eng::SqliteStore::Open(savePath, eng::ReportToStderr, {eng::StoreAccess::kPlay, game::KindOfKey});
     } catch (const std::exception& e) {
         std::cerr << "mirefen: " << e.what() << "\n";
         return 1;
+    }
+    // A content mistake is the game's own fault, not the player's: status 2, as for bad input.
+    try {
+        s.content = std::make_unique<eng::Content>(AssetsDir());
+    } catch (const eng::LoadError& e) {
+        std::cerr << "mirefen: " << e.what() << "\n";
+        return 2;
+    }
+    if (s.options.scene && !s.content->SceneFile(*s.options.scene)) {
+        std::cerr << "mirefen: --scene " << *s.options.scene << ": this build has no scene " << *s.options.scene
+                  << "\n";
+        return 2;
     }
     if (!s.options.replayPath.empty() && !s.replay.Load(s.options.replayPath, error)) {
         std::cerr << "mirefen: " << error << "\n";
@@ -107,7 +119,7 @@ int Initialise(Session& s) {
         if (!s.world->LoadScene(s.options.scene ? *s.options.scene : FirstScene(*s.content))) return 1;
     } catch (const eng::LoadError& e) {
         std::cerr << "mirefen: " << e.what() << "\n";
-        return 1;
+        return 2;
     }
     return 0;
 }
@@ -187,6 +199,12 @@ int main(int argc, char** argv) {
         return RunProgressCommand(s.options.progressArgs, path, std::cout, std::cerr);
     }
     if (int code = Initialise(s); code != 0) return code;
-    Update(s);
+    try {
+        Update(s);
+    } catch (const eng::LoadError& e) {
+        // A prefab cloned during play, or a scene loaded by the game, turned out bad.
+        std::cerr << "mirefen: " << e.what() << "\n";
+        return 2;
+    }
     return ShutDown(s);
 }
