@@ -110,11 +110,13 @@ TEST_F(RunEnd, HuntRevivePromptTellsHowFarTheFreeTadpoleIsAndShowsItWhenNear) {
         const char* away;
         bool revealed;
     };
+    // The last two: a saved distance at either end of the 32-bit range.
     for (Case c : {Case{15, 3, "12", false}, Case{15, 5, "10", false}, Case{15, 6, "  9", true},
-                   Case{15, 17, "  2", true}}) {
+                   Case{15, 17, "  2", true}, Case{INT32_MIN, 3, "  2147483651", true},
+                   Case{INT32_MAX, 0, "2147483647", false}}) {
         auto run = StartRun({{keys::SpottedTad, 100}});
         ManagerGame& m = *run->man;
-        SCOPED_TRACE(std::to_string(c.distance - c.score) + " to go");
+        SCOPED_TRACE(std::to_string(int64_t(c.distance) - c.score) + " to go");
         ASSERT_TRUE(run->CloseHuntWindow());
         m.starPos = 100;
         m.distance = c.distance;

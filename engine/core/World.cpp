@@ -194,6 +194,9 @@ void World::Frame(const InputState& in, double measuredSeconds) {
     RunTaps();
     RunSteps();
     scheduler_.Resume();
+    // What the steps and routines created or switched on sets up before it can
+    // meet a contact (a planet cloned this frame onto the tadpole).
+    RunSetups();
     RunContacts();
     FinishFrame();
     store_->Commit();
@@ -209,6 +212,17 @@ void World::RunSetups() {
         b->setUp_ = true;
         b->Setup();
     }
+}
+
+// A behaviour switched on by an earlier handler of the same contact step has
+// not set up yet: it does so now, before it hears of the contact. One on an
+// inactive object hears nothing.
+bool World::SetUpForEvents(Behaviour& b) {
+    if (b.setUp_) return true;
+    if (!b.object().activeInHierarchy()) return false;
+    b.setUp_ = true;
+    b.Setup();
+    return b.enabled && !b.removed();
 }
 
 void World::RunTaps() {
@@ -277,7 +291,7 @@ void World::RunContacts() {
             Object& obj = self->object();
             for (size_t i = 0; i < obj.components().size(); ++i) {
                 auto* beh = dynamic_cast<Behaviour*>(obj.components()[i].get());
-                if (beh != nullptr && beh->enabled && !beh->removed()) beh->OnTrigger(*other);
+                if (beh != nullptr && beh->enabled && !beh->removed() && SetUpForEvents(*beh)) beh->OnTrigger(*other);
             }
         }
     }

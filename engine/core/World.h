@@ -10,14 +10,19 @@
 //      behaviour on its object gets OnTap;
 //   4. frame step of every enabled, set-up behaviour on an active object, same order;
 //   5. timed routines whose wait is over resume, in start order;
-//   6. trigger contacts: pairs of enabled colliders on active objects that overlap
+//   6. set-up again, as in 2, of what the steps and routines created or switched
+//      on, so that no behaviour meets a contact before its set-up;
+//   7. trigger contacts: pairs of enabled colliders on active objects that overlap
 //      now and did not at the previous contact step enter; both objects' enabled
-//      behaviours get OnTrigger, pairs in a fixed order. An object that leaves its
+//      behaviours get OnTrigger, pairs in a fixed order (one switched on by an
+//      earlier handler sets up first). An object that leaves its
 //      parent ends its contacts with that parent's subtree, so one that still
 //      overlaps what it was attached to enters it afresh;
-//   7. animators advance, removals take effect, then a requested scene load;
-//   8. the store commits what this frame wrote;
-// and then the caller draws.
+//   8. animators advance, removals take effect, then a requested scene load;
+//   9. the store commits what this frame wrote, and a notice it has for the
+//      player is shown (see ShowNotice);
+// and then the caller draws. No behaviour gets a tap, a step or a contact
+// before its set-up.
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,7 +81,7 @@ public:
     void KeepAcrossLoads(Object& object);
 
     // ----- the frame -----
-    // Runs steps 1 to 8. measuredSeconds is clamped to at most 0.1 s; a fixed-step
+    // Runs steps 1 to 9. measuredSeconds is clamped to at most 0.1 s; a fixed-step
     // world ignores it and uses 1/60 s.
     void Frame(const InputState& input, double measuredSeconds);
     int64_t frameCount() const { return frameCount_; }
@@ -134,6 +139,7 @@ private:
     void RunTaps();
     void RunSteps();
     void RunContacts();
+    bool SetUpForEvents(Behaviour& b);
     void FinishFrame();
     void SortBehaviours();
     void DestroyNow(Object& object);
