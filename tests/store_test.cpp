@@ -411,6 +411,24 @@ TEST(SqliteStore, ABusyFileNeverStallsACommitAndKeepsItsWrites) {
     EXPECT_EQ(other.One("SELECT value FROM progress WHERE key = 'Mission'"), "2");
 }
 
+TEST(SqliteStore, ACommitThatKeepsFailingIsReportedAndNoticedOnce) {
+    TempFolder folder;
+    const std::string path = folder.File("progress.db");
+    Messages messages;
+    const auto store = eng::SqliteStore::Open(path, messages.Sink());
+    // Somebody else's trigger, added while the game runs, refuses every write.
+    RawDb(path).Exec("CREATE TRIGGER refuse BEFORE INSERT ON progress BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    for (int frame = 1; frame <= 3; ++frame) {
+        store->SetInt("CoinCount", frame);
+        store->Commit();
+    }
+    EXPECT_TRUE(store->HasPendingWrites());
+    ASSERT_EQ(messages.lines.size(), 1u);
+    EXPECT_NE(messages.lines[0].find("refused"), std::string::npos) << messages.lines[0];
+    EXPECT_NE(store->TakeNotice().find("cannot be saved"), std::string::npos);
+    EXPECT_EQ(store->TakeNotice(), "");
+}
+
 // The game's keys as the test's kind lookup knows them.
 std::optional<eng::ValueKind> TwoKinds(std::string_view key) {
     if (key == "CoinCount") return eng::ValueKind::kInt;

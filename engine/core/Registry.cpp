@@ -7,6 +7,7 @@
 
 #include "engine/core/Components.h"
 #include "engine/core/Content.h"
+#include "engine/core/Notice.h"
 
 namespace eng {
 
@@ -160,6 +161,7 @@ void RegisterBuiltinTypes() {
     Registry::Define<Camera>("Camera")
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("background", &Camera::background);
+    Registry::Define<Notice>("Notice").Field("seconds", &Notice::seconds);
 }
 
 }  // namespace eng

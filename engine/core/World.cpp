@@ -200,6 +200,19 @@ void World::Frame(const InputState& in, double measuredSeconds) {
     RunContacts();
     FinishFrame();
     store_->Commit();
+    if (std::string notice = store_->TakeNotice(); !notice.empty()) ShowNotice(notice);
+}
+
+void World::ShowNotice(const std::string& text) {
+    const Blueprint* prefab = content_->Prefab("notice");
+    if (prefab == nullptr) {
+        log_.Write("notice: " + text);
+        return;
+    }
+    Object& notice = Instantiate(*prefab, Vec3{});
+    if (Object* message = notice.Find("Message"))
+        if (auto* label = message->Get<TextLabel>()) label->text = text;
+    KeepAcrossLoads(notice);
 }
 
 void World::RunSetups() {

@@ -79,6 +79,10 @@ public:
     void RequestScene(int buildNumber) { requestedScene_ = buildNumber; }
     int sceneNumber() const { return sceneNumber_; }
     void KeepAcrossLoads(Object& object);
+    // Shows the player a short message about the game itself, in every scene
+    // until it is tapped or its time is over: a clone of the prefab "notice"
+    // (see Notice.h) kept across loads; written to the log when there is no such prefab.
+    void ShowNotice(const std::string& text);
 
     // ----- the frame -----
     // Runs steps 1 to 9. measuredSeconds is clamped to at most 0.1 s; a fixed-step

@@ -148,7 +148,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, StoreRep
     }
     try {
         auto fresh = std::unique_ptr<SqliteStore>(new SqliteStore(path, report, setup));
-        fresh->notice_ = "Your saved progress could not be read, so a new save was started. The old file was kept as " +
+        fresh->notice_ = "Your saved progress could not be read, so a new save was started. The old file was kept as\n" +
                          aside;
         return fresh;
     } catch (const NotAStore& again) {
