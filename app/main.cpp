@@ -181,7 +181,10 @@ int ShutDown(Session& s) {
     s.store->Commit();
     s.world.reset();
     s.mixer.reset();
-    s.display.reset();
+    if (s.display) {
+        s.display.reset();
+        eng::sdl::ReleaseFonts();
+    }
     return code;
 }
 
