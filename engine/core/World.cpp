@@ -195,8 +195,10 @@ void World::Frame(const InputState& in, double measuredSeconds) {
     RunSteps();
     scheduler_.Resume();
     // What the steps and routines created or switched on sets up before it can
-    // meet a contact (a planet cloned this frame onto the tadpole).
-    RunSetups();
+    // meet a contact (a planet cloned this frame onto the tadpole). A frame that
+    // added nothing and changed no activity skips the pass; a behaviour merely
+    // re-enabled sets up when its first contact comes (SetUpForEvents).
+    if (behavioursDirty_ || hierarchyVersion_ != setUpAtVersion_) RunSetups();
     RunContacts();
     FinishFrame();
     store_->Commit();
@@ -217,6 +219,7 @@ void World::ShowNotice(const std::string& text) {
 
 void World::RunSetups() {
     SortBehaviours();
+    setUpAtVersion_ = hierarchyVersion_;
     // Indexing by position: set-ups may add behaviours, which wait for the next pass.
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {

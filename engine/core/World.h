@@ -10,12 +10,12 @@
 //      behaviour on its object gets OnTap;
 //   4. frame step of every enabled, set-up behaviour on an active object, same order;
 //   5. timed routines whose wait is over resume, in start order;
-//   6. set-up again, as in 2, of what the steps and routines created or switched
-//      on, so that no behaviour meets a contact before its set-up;
+//   6. set-up again, as in 2, of what the steps and routines created or whose
+//      object they switched on (skipped when nothing was added or switched);
 //   7. trigger contacts: pairs of enabled colliders on active objects that overlap
 //      now and did not at the previous contact step enter; both objects' enabled
-//      behaviours get OnTrigger, pairs in a fixed order (one switched on by an
-//      earlier handler sets up first). An object that leaves its
+//      behaviours get OnTrigger, pairs in a fixed order (one not set up yet, its
+//      flag turned on this frame, sets up first). An object that leaves its
 //      parent ends its contacts with that parent's subtree, so one that still
 //      overlaps what it was attached to enters it afresh;
 //   8. animators advance, removals take effect, then a requested scene load;
@@ -179,6 +179,7 @@ private:
 
     uint64_t sequence_ = 0;
     uint64_t hierarchyVersion_ = 1;
+    uint64_t setUpAtVersion_ = 0;  // hierarchyVersion_ when the last set-up pass began
     int64_t frameCount_ = 0;
     float dt_ = 0.0f;
     int requestedScene_ = -1;
