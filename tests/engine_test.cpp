@@ -280,6 +280,47 @@ TEST_F(Engine, ReparentingKeepsTheWorldTransform) {
     EXPECT_NEAR(child.rotation(), 270.0f, 1e-3f);
 }
 
+// Mirrors survive re-parenting: a mirror of both axes is a half turn, which the
+// old column-length split lost. The world matrix stays exactly as seen, and going
+// back to no parent gives back the local transform the object started with.
+TEST_F(Engine, ReparentingKeepsMirrorsAsSeen) {
+    struct Case {
+        const char* what;
+        float rotation;
+        Vec2 scale;
+        float parentRotation;
+        Vec2 parentScale;
+    };
+    for (const Case& c : {Case{"both axes under a plain planet", 0.0f, {-1, -1}, 0.0f, {2.15f, 2.15f}},
+                          Case{"both axes, turned, under a turned parent", 30.0f, {-1, -1}, 90.0f, {2, 2}},
+                          Case{"one axis under a turned parent", 20.0f, {-1, 1}, 45.0f, {1.5f, 1.5f}},
+                          Case{"plain object under a mirrored parent", 30.0f, {1, 1}, 0.0f, {-1, 1}}}) {
+        SCOPED_TRACE(c.what);
+        auto& parent = tw.world.CreateObject("parent");
+        parent.SetLocalPosition(Vec3{2, 3, 0});
+        parent.SetLocalRotation(c.parentRotation);
+        parent.SetLocalScale(c.parentScale);
+        auto& child = tw.world.CreateObject("child");
+        child.SetLocalPosition(Vec3{-1, 4, 0});
+        child.SetLocalRotation(c.rotation);
+        child.SetLocalScale(c.scale);
+        eng::Affine seen = child.WorldMatrix();
+        auto expectSeen = [&] {
+            eng::Affine now = child.WorldMatrix();
+            const float want[] = {seen.a, seen.b, seen.c, seen.d, seen.tx, seen.ty};
+            const float got[] = {now.a, now.b, now.c, now.d, now.tx, now.ty};
+            for (int i = 0; i < 6; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << "entry " << i;
+        };
+        child.SetParent(&parent);
+        expectSeen();
+        child.SetParent(nullptr);
+        expectSeen();
+        EXPECT_NEAR(eng::DeltaAngle(child.localRotation(), c.rotation), 0.0f, 1e-3f);
+        EXPECT_NEAR(child.localScale().x, c.scale.x, 1e-5f);
+        EXPECT_NEAR(child.localScale().y, c.scale.y, 1e-5f);
+    }
+}
+
 TEST_F(Engine, MeasuredFrameTimeIsClampedAndHeadlessIsFixed) {
     tw.world.fixedStep = false;
     tw.world.Frame(eng::InputState{}, 2.5);
@@ -329,9 +370,9 @@ TEST_F(Engine, SceneLoadReplacesEverythingButSurvivors) {
     EXPECT_NEAR(double(tw.world.objects().size()), double(count), double(count) * 0.1);
 
     // A scene that does not exist yet is logged and ignored.
-    EXPECT_FALSE(tw.world.LoadScene(0));
+    EXPECT_FALSE(tw.world.LoadScene(3));
     EXPECT_NE(tw.world.FindPath("/Camera"), nullptr);
-    EXPECT_TRUE(tw.world.log().Contains("no scene with build number 0; load ignored"));
+    EXPECT_TRUE(tw.world.log().Contains("no scene with build number 3; load ignored"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // tadpole, invincibility after a revive, and the daily hunt's set-up.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -110,10 +112,11 @@ TEST_F(RunEnd, HuntRevivePromptTellsHowFarTheFreeTadpoleIsAndShowsItWhenNear) {
         const char* away;
         bool revealed;
     };
-    // The last two: a saved distance at either end of the 32-bit range.
+    // A saved "Distance" far out of range still gives the true gap.
+    const int lowest = std::numeric_limits<int32_t>::min(), highest = std::numeric_limits<int32_t>::max();
     for (Case c : {Case{15, 3, "12", false}, Case{15, 5, "10", false}, Case{15, 6, "  9", true},
-                   Case{15, 17, "  2", true}, Case{INT32_MIN, 3, "  2147483651", true},
-                   Case{INT32_MAX, 0, "2147483647", false}}) {
+                   Case{15, 17, "  2", true}, Case{lowest, 5, "  2147483653", true},
+                   Case{highest, 5, "2147483642", false}}) {
         auto run = StartRun({{keys::SpottedTad, 100}});
         ManagerGame& m = *run->man;
         SCOPED_TRACE(std::to_string(int64_t(c.distance) - c.score) + " to go");
@@ -386,6 +389,47 @@ TEST_F(RunEnd, CaughtTadpoleIsTakenHomeFromTheCaughtWindow) {
     EXPECT_EQ(saved.GetInt(keys::Mission), 3);
     EXPECT_EQ(saved.GetInt(keys::CollectedJapanTadpole), 2);
     EXPECT_TRUE(PondRequested(*run));
+}
+
+// The pond gets only kinds it can take in: an old save without scripted kinds
+// hunts and brings home a drawn kind, and a hunt that somehow holds a
+// placeholder kind leaves "nothing pending" (-1) instead of storing it.
+TEST_F(RunEnd, OnlyCatchableKindsAreStoredForThePond) {
+    for (bool placeholder : {false, true}) {
+        SCOPED_TRACE(placeholder ? "placeholder kind" : "old save");
+        auto run = StartRun({{keys::PlaceIndex, 1}, {keys::SpottedTad, 100}, {keys::CollectedJapanTadpole, 1}});
+        ManagerGame& m = *run->man;
+        ASSERT_TRUE(m.spotted);
+        if (placeholder) m.spottedIndex = 10;
+        const int32_t stored = placeholder ? -1 : m.spottedIndex;
+        EXPECT_NE(stored, 0);
+        ASSERT_TRUE(run->CloseHuntWindow());
+        m.starPos = 100;
+        // The free tadpole rides the next spawn; two more make its planet the next one up.
+        m.reached = true;
+        m.spawnPlanet = true;
+        run->tw.Run(1);
+        Object& home = *m.topPlanet;
+        for (int i = 0; i < 2; ++i) {
+            m.spawnPlanet = true;
+            run->tw.Run(1);
+        }
+        ASSERT_EQ(m.thirdTopPlanet.get(), &home);
+        ASSERT_TRUE(run->WaitLaunchable());
+        run->LandOn(home);
+        ASSERT_TRUE(m.caught);
+        EXPECT_EQ(run->tw.store.GetInt(keys::CaughtIndex), stored);
+
+        run->tw.RunSeconds(0.5);
+        run->Lose();
+        ASSERT_TRUE(run->RunUntil([&] { return m.goDown == 2; }, 120));
+        Object* button = m.window->Find("TakeHome");
+        ASSERT_NE(button, nullptr);
+        run->TapObject(*button);
+        EXPECT_EQ(run->tw.store.GetInt(keys::CaughtIndex), stored);
+        EXPECT_EQ(run->tw.store.GetInt(keys::TadpoleCount), 1);
+        EXPECT_TRUE(PondRequested(*run));
+    }
 }
 
 TEST_F(RunEnd, TakeHomeMovesTheHuntDistanceTheTutorialAndTheScriptedHuntsOn) {

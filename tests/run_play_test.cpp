@@ -262,6 +262,39 @@ TEST_F(RunPlay, HuntKindIsTheScriptedOneAndThenDrawnByArea) {
     }
 }
 
+// Saves from before the scripted kinds were written hold the hunt counter but no
+// kinds; a stored kind nobody can catch gives way to one drawn by area.
+TEST_F(RunPlay, ScriptedHuntWithoutACatchableKindDrawsOne) {
+    struct Case {
+        const char* what;
+        bool stored;
+        int32_t kind;
+    };
+    for (const Case& c : {Case{"absent", false, 0}, Case{"zero", true, 0}, Case{"a placeholder", true, 10},
+                          Case{"past the catalogue", true, 40}, Case{"negative", true, -3}}) {
+        for (int32_t area : {1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + ", area " + std::to_string(area));
+            std::set<int> seen;
+            for (uint64_t seed = 1; seed <= 20; ++seed) {
+                RunDriver run;
+                run.tw.store.SetInt(keys::CollectedJapanTadpole, 1 + int32_t(seed % 4));
+                if (c.stored)
+                    for (const char* key : {keys::FirstJapanIndex, keys::SecJapanIndex, keys::ThirdJapanIndex,
+                                            keys::FourthJapanIndex})
+                        run.tw.store.SetInt(key, c.kind);
+                run.tw.store.SetInt(keys::SpottedTad, 100);
+                run.tw.store.SetInt(keys::PlaceIndex, area);
+                int kind = run.Load(seed).spottedIndex;
+                EXPECT_GE(kind, area == 1 ? 6 : 15);
+                EXPECT_LE(kind, area == 1 ? 19 : 39);
+                EXPECT_NE(kind % 10, 0) << kind;
+                seen.insert(kind);
+            }
+            EXPECT_GT(seen.size(), 3u) << "drawn, not one fixed kind";
+        }
+    }
+}
+
 TEST_F(RunPlay, HuntWindowSlidesInAndNoTapLaunchesUntilItsButton) {
     auto run = StartRun({{keys::SpottedTad, 100}});
     ManagerGame& m = *run->man;
@@ -817,6 +850,30 @@ TEST_F(RunPlay, HyperJumpStartedOnTheTopMarkerStillFliesAndLands) {
     EXPECT_EQ(m.score, 8);
 }
 
+// On a slow device the tadpole turns upright in a frame or two, before the
+// flight's end height is known; the flight waits for it and still lands.
+TEST_F(RunPlay, HyperJumpLandsAtLongFrameTimes) {
+    for (double frame : {0.05, 0.1}) {
+        SCOPED_TRACE(frame);
+        auto run = StartRun({{keys::PlaceIndex, 1}});
+        ManagerGame& m = *run->man;
+        run->tw.UseFrameTime(frame);
+        // The run is over once a revive is offered or a window slides in.
+        auto lost = [&] { return m.reviveOrNot || m.plane->object().activeSelf() || m.goDown == 1 || m.goDown == 2; };
+        ASSERT_TRUE(run->WaitLaunchable());
+        run->LandOn(*m.topPlanet);
+        ASSERT_TRUE(m.hyperJump);
+        ASSERT_TRUE(run->RunUntil([&] { return lost() || (!m.hyperJump && run->Rocket().parent() != nullptr); }, 300));
+        EXPECT_FALSE(lost());
+        ASSERT_TRUE(m.toLandAfterHyper);
+        EXPECT_EQ(run->Rocket().parent(), &RunDriver::OrbitOf(*m.toLandAfterHyper));
+        EXPECT_EQ(m.score, 8);
+        run->tw.RunSeconds(1.0);
+        EXPECT_EQ(run->Rocket().parent(), &RunDriver::OrbitOf(*m.toLandAfterHyper)) << "it stays landed";
+        EXPECT_FALSE(lost());
+    }
+}
+
 // ============================================================ the swing over the top
 
 TEST_F(RunPlay, SwingTurnsAtTheSideMarkersAndStaysOverTheTop) {
@@ -882,6 +939,81 @@ TEST_F(RunPlay, CoinsAndThePurpleStarArePickedUpByTheTadpole) {
     EXPECT_EQ(star.Get<game::StarCollected>()->currentIndex, 2);
     run->tw.RunSeconds(6.05);
     EXPECT_FALSE(bar.activeSelf());
+}
+
+// Mirrored holders put the coins on the left of their planet, plain ones on the
+// right, also when the same holders come back from the recycler for the next planet.
+TEST_F(RunPlay, CoinsSlideOutOnTheSideTheirPlanetWasGiven) {
+    auto run = StartRun({{keys::PlaceIndex, 1}});
+    ManagerGame& m = *run->man;
+    Vec3 bin = run->tw.world.FindPath("/Camera/Recycler")->position();
+    for (bool mirrored : {true, false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "plain");
+        Object& planet = *m.thirdTopPlanet;
+        game::AttachRocket& att = RunDriver::AttachOf(planet);
+        att.gotCoins = true;
+        att.coinRightSide = mirrored;
+        run->tw.Run(1);
+        ASSERT_TRUE(att.coin1 && att.coin2 && att.coin3);
+        EXPECT_EQ(att.coin1->parent(), m.coins[0].get()) << "the first free holders, back from the pool";
+        ASSERT_TRUE(run->WaitLaunchable());
+        run->LandOn(planet);
+        ASSERT_TRUE(run->RunUntil([&] { return !att.scaleUp; }));
+        for (auto* coin : {&att.coin1, &att.coin2, &att.coin3}) {
+            float side = (*coin)->position().x - RunDriver::OrbitOf(planet).position().x;
+            if (mirrored)
+                EXPECT_LT(side, -0.5f);
+            else
+                EXPECT_GT(side, 0.5f);
+        }
+        // Off to the next planet; this one sinks into the recycler, which takes
+        // its holders back for the next coins.
+        ASSERT_TRUE(run->WaitLaunchable());
+        run->LandOn(*m.thirdTopPlanet);
+        planet.SetPosition(bin);
+        run->tw.Run(2);
+        ASSERT_FALSE(m.coins[0]->activeSelf());
+    }
+}
+
+// The enemy planet is a guarded planet, not a second chaser: a run has the one
+// chaser of the scene, and once its chase is over the view is back at its height.
+TEST_F(RunPlay, EnemyPlanetBringsNoSecondChaserAndTheViewComesBack) {
+    auto run = StartRun({{keys::PlaceIndex, 2}});
+    ManagerGame& m = *run->man;
+    const float sceneOffset = m.camOffset;
+    // The chaser comes level with the tadpole and sets off.
+    Object& chaser = m.enemyTad->object();
+    Vec3 at = run->Rocket().position();
+    chaser.SetActive(true);
+    chaser.SetPosition(Vec3{at.x + 2.0f, at.y + 0.5f, chaser.position().z});
+    run->tw.Run(1);
+    ASSERT_TRUE(m.enemyTad->startCatch);
+    // Meanwhile the spawner draws an enemy planet.
+    Object* enemyPlanet = nullptr;
+    for (int i = 0; i < 300 && enemyPlanet == nullptr; ++i) {
+        m.challengeCoolDown = 0;
+        Spawn(*run);
+        if (KindOf(m) == "EnemyPlanet") enemyPlanet = m.topPlanet.get();
+    }
+    ASSERT_NE(enemyPlanet, nullptr);
+    run->tw.Run(1);
+    int chasers = 0;
+    for (auto& o : run->tw.world.objects()) chasers += o->Get<game::EnemyTadpole>() != nullptr ? 1 : 0;
+    EXPECT_EQ(chasers, 1);
+
+    // The tadpole climbs far above the enemy planet, and the chase is given up.
+    for (int i = 0; i < 20 && m.thirdTopPlanet->position().y < enemyPlanet->position().y + 11.0f; ++i) {
+        m.challengeCoolDown = 0;
+        Spawn(*run);
+    }
+    ASSERT_TRUE(run->WaitLaunchable());
+    run->LandOn(*m.thirdTopPlanet);
+    ASSERT_GT(run->Rocket().position().y, enemyPlanet->position().y + 10.0f);
+    run->tw.RunSeconds(4.0);
+    EXPECT_FALSE(chaser.activeSelf());
+    EXPECT_EQ(m.camOffset, sceneOffset);
+    EXPECT_NEAR(m.object().position().y - m.planetToLookAt->position().y, sceneOffset, 0.25f);
 }
 
 // ============================================================ hazards and the recycler

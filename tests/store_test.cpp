@@ -354,11 +354,11 @@ TEST(SqliteStore, TheGamesOtherTablesAreKeptAndAForeignDatabaseIsRefusedUntouche
     TempFolder folder;
     // The game's own tables, made before the progress table exists.
     const std::string ours = folder.File("ours.db");
-    RawDb(ours).Exec("CREATE TABLE leaderboards (board TEXT, score INTEGER); INSERT INTO leaderboards VALUES ('best', 9);"
-                     "CREATE TABLE pending_reports (board TEXT)");
+    RawDb(ours).Exec("CREATE TABLE leaderboard (board TEXT, score INTEGER); INSERT INTO leaderboard VALUES ('best', 9);"
+                     "CREATE TABLE leaderboard_outbox (board TEXT)");
     Messages messages;
     eng::SqliteStore::Open(ours, messages.Sink())->SetInt("Highest", 9);
-    EXPECT_EQ(RawDb(ours).One("SELECT score FROM leaderboards"), "9");
+    EXPECT_EQ(RawDb(ours).One("SELECT score FROM leaderboard"), "9");
     EXPECT_EQ(eng::SqliteStore::Open(ours)->GetInt("Highest"), 9);
     // A table of somebody else's beside the game's own progress table is left alone.
     RawDb(ours).Exec("CREATE TABLE notes (text TEXT)");

@@ -31,6 +31,42 @@ void Object::SetActive(bool active) {
     if (!wasActive && activeInHierarchy()) world_->ObjectActivated(*this);
 }
 
+namespace {
+
+// The rotation and scale that make up a linear map, read so that the map is kept
+// exactly: a mirror of both axes is the same as a half turn, so the two readings
+// (r, sx, sy) and (r + 180, -sx, -sy) are equal, and the one whose rotation lies
+// nearer `near` wins. `near` is the rotation the object would get from adding
+// rotations along its chain; when the map agrees with it, it is taken as it is.
+void SplitLinear(const Affine& m, float near, float& rotation, Vec2& scale) {
+    float r = Radians(near);
+    float cs = std::cos(r), sn = std::sin(r);
+    // The map turned back by `near`: diagonal when `near` is its rotation.
+    float a = cs * m.a + sn * m.b, b = -sn * m.a + cs * m.b;
+    float c = cs * m.c + sn * m.d, d = -sn * m.c + cs * m.d;
+    if (std::fabs(b) + std::fabs(c) <= 1e-5f * (std::fabs(a) + std::fabs(d))) {
+        rotation = near;
+        scale = {a, d};
+        return;
+    }
+    // A mirror in the chain changes the sense of rotation: read it off the matrix,
+    // from the y column when the x one is squashed to nothing.
+    float sx = std::sqrt(m.a * m.a + m.b * m.b);
+    if (sx > 1e-6f) {
+        rotation = Degrees(std::atan2(m.b, m.a));
+        scale = {sx, (m.a * m.d - m.b * m.c) / sx};
+    } else {
+        rotation = Degrees(std::atan2(-m.c, m.d));
+        scale = {0.0f, std::sqrt(m.c * m.c + m.d * m.d)};
+    }
+    if (std::fabs(DeltaAngle(rotation, near)) > 90.0f) {
+        rotation += 180.0f;
+        scale = {-scale.x, -scale.y};
+    }
+}
+
+}  // namespace
+
 void Object::SetParent(Object* newParent, bool keepWorld) {
     if (newParent == parent_) return;
     for (Object* p = newParent; p != nullptr; p = p->parent_)
@@ -38,10 +74,7 @@ void Object::SetParent(Object* newParent, bool keepWorld) {
     bool wasActive = activeInHierarchy();
     Vec3 worldPos = position();
     float worldRot = rotation();
-    Affine m = WorldMatrix();
-    float sx = std::sqrt(m.a * m.a + m.b * m.b);
-    float sy = std::sqrt(m.c * m.c + m.d * m.d);
-    if (m.a * m.d - m.b * m.c < 0.0f) sy = -sy;
+    Affine world = WorldMatrix();
 
     Object* oldParent = parent_;
     if (parent_ != nullptr) {
@@ -54,17 +87,14 @@ void Object::SetParent(Object* newParent, bool keepWorld) {
     world_->HierarchyChanged();
 
     if (keepWorld) {
-        // World scale: divide by the new parent's column lengths (uniform scales in practice).
-        float px = 1.0f, py = 1.0f;
-        if (parent_ != nullptr) {
-            Affine pm = parent_->WorldMatrix();
-            px = std::sqrt(pm.a * pm.a + pm.b * pm.b);
-            py = std::sqrt(pm.c * pm.c + pm.d * pm.d);
-            if (pm.a * pm.d - pm.b * pm.c < 0.0f) py = -py;
-        }
-        scale_.x = px != 0.0f ? sx / px : sx;
-        scale_.y = py != 0.0f ? sy / py : sy;
-        SetRotation(worldRot);
+        // The local transform that shows the object exactly where and as it was seen.
+        Affine local = parent_ != nullptr ? parent_->WorldMatrix().Inverse() * world : world;
+        float parentRot = parent_ != nullptr ? parent_->rotation() : 0.0f;
+        float rot = 0.0f;
+        Vec2 scale;
+        SplitLinear(local, WrapDegrees(worldRot - parentRot), rot, scale);
+        SetLocalRotation(rot);
+        scale_ = {scale.x, scale.y, scale_.z};
         SetPosition(worldPos);
     }
     if (wasActive && !activeInHierarchy()) world_->ObjectDeactivated(*this);

@@ -183,23 +183,40 @@ void World::SortBehaviours() {
     behavioursDirty_ = false;
 }
 
+namespace {
+// Whether the behaviour's object is below root (or root is null).
+bool Within(const Behaviour& b, const Object* root) {
+    if (root == nullptr) return true;
+    for (const Object* o = &b.object(); o != nullptr; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+}  // namespace
+
 void World::Frame(const InputState& in, double measuredSeconds) {
     double step = fixedStep ? kFixedStep : std::clamp(measuredSeconds, 0.0, kMaxStep);
     dt_ = float(step);
-    time_ += step;
     ++frameCount_;
 
     input_.Sample(in);
-    RunSetups();
-    RunTaps();
-    RunSteps();
-    scheduler_.Resume();
-    // What the steps and routines created or switched on sets up before it can
-    // meet a contact (a planet cloned this frame onto the tadpole). A frame that
-    // added nothing and changed no activity skips the pass; a behaviour merely
-    // re-enabled sets up when its first contact comes (SetUpForEvents).
-    if (behavioursDirty_ || hierarchyVersion_ != setUpAtVersion_) RunSetups();
-    RunContacts();
+    mailbox_.Deliver();
+    if (const Object* modal = modal_.get()) {
+        RunSetups(modal);
+        RunTaps(modal);
+        RunSteps(modal);
+    } else {
+        time_ += step;
+        RunSetups(nullptr);
+        RunTaps(nullptr);
+        RunSteps(nullptr);
+        scheduler_.Resume();
+        // What the steps and routines created or switched on sets up before it can
+        // meet a contact (a planet cloned this frame onto the tadpole). A frame that
+        // added nothing and changed no activity skips the pass; a behaviour merely
+        // re-enabled sets up when its first contact comes (SetUpForEvents).
+        if (behavioursDirty_ || hierarchyVersion_ != setUpAtVersion_) RunSetups(nullptr);
+        RunContacts();
+    }
     FinishFrame();
     store_->Commit();
     if (std::string notice = store_->TakeNotice(); !notice.empty()) ShowNotice(notice);
@@ -217,7 +234,7 @@ void World::ShowNotice(const std::string& text) {
     KeepAcrossLoads(notice);
 }
 
-void World::RunSetups() {
+void World::RunSetups(const Object* within) {
     SortBehaviours();
     setUpAtVersion_ = hierarchyVersion_;
     // Indexing by position: set-ups may add behaviours, which wait for the next pass.
@@ -225,6 +242,7 @@ void World::RunSetups() {
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
         if (b == nullptr || b->setUp_ || !b->enabled || b->removed() || !b->object().activeInHierarchy()) continue;
+        if (!Within(*b, within)) continue;
         b->setUp_ = true;
         b->Setup();
     }
@@ -241,23 +259,24 @@ bool World::SetUpForEvents(Behaviour& b) {
     return b.enabled && !b.removed();
 }
 
-void World::RunTaps() {
+void World::RunTaps(const Object* within) {
     if (!input_.tap()) return;
     Collider* hit = PointTest(ScreenToWorld(input_.pointer()));
     if (hit == nullptr) return;
     Object& target = hit->object();
     for (size_t i = 0; i < target.components().size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(target.components()[i].get());
-        if (b != nullptr && b->enabled && b->setUp_ && !b->removed()) b->OnTap();
+        if (b != nullptr && b->enabled && b->setUp_ && !b->removed() && Within(*b, within)) b->OnTap();
     }
 }
 
-void World::RunSteps() {
+void World::RunSteps(const Object* within) {
     SortBehaviours();
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
         if (b == nullptr || !b->setUp_ || !b->enabled || b->removed() || !b->object().activeInHierarchy()) continue;
+        if (!Within(*b, within)) continue;
         b->Step();
     }
 }

@@ -10,10 +10,10 @@
 //
 // What counts as the game's save file: SQLite, passing its integrity check,
 // with at most these tables (kGameTables; a new table of the game goes there):
-//   progress         this store's keys: exactly kProgressTableSql, with no
-//                    index or trigger of its own beyond its primary key;
-//   leaderboards     the local leaderboards of the game services;
-//   pending_reports  leaderboard reports waiting for the shared server.
+//   progress            this store's keys: exactly kProgressTableSql, with no
+//                       index or trigger of its own beyond its primary key;
+//   leaderboard         the local leaderboards of the game services;
+//   leaderboard_outbox  leaderboard reports waiting for the shared server.
 // A file that fails the checks or holds a progress table of another shape is
 // damaged: it is renamed aside and a fresh store starts. A database with
 // tables of its own and no progress table is somebody else's file: it is
@@ -56,7 +56,7 @@ struct SqliteRelease {
 void ReportToStderr(const std::string& message);
 
 // The tables a save file of the game may hold.
-inline constexpr const char* kGameTables[] = {"progress", "leaderboards", "pending_reports"};
+inline constexpr const char* kGameTables[] = {"progress", "leaderboard", "leaderboard_outbox"};
 // The progress table, as the game creates it. No type on value: each cell keeps
 // its integer or text exactly as written.
 inline constexpr const char* kProgressTableSql =

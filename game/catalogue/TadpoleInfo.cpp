@@ -1,6 +1,8 @@
 #include "game/catalogue/TadpoleInfo.h"
 
+#include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "engine/core/World.h"
 
 namespace game {
 
@@ -18,6 +20,12 @@ const std::string& TadpoleInfo::Sprite(int kind) const { return At(sprites, kind
 const std::string& TadpoleInfo::Name(int kind) const { return At(names, kind); }
 eng::Color TadpoleInfo::Color(int kind) const { return At(colors, kind); }
 const std::string& TadpoleInfo::Info(int kind) const { return At(info, kind); }
+
+const TadpoleInfo* TadpoleInfo::Find(const eng::World& world) {
+    for (const auto& object : world.objects())
+        if (const auto* catalogue = object->Get<TadpoleInfo>()) return catalogue;
+    return nullptr;
+}
 
 void RegisterTadpoleInfo() {
     // Set up before everything else, so that set-ups may read the lists.

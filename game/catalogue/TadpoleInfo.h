@@ -7,7 +7,18 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
+namespace eng {
+class World;
+}
+
 namespace game {
+
+// The number of kinds in the game's catalogue, for code with no catalogue at hand.
+inline constexpr int kCatalogueKinds = 40;
+
+// A kind a hunt may offer and the pond may take in: inside the catalogue, above 0
+// and off the multiples of ten, which are placeholders.
+inline bool CatchableKind(int kind, int catalogueSize) { return kind > 0 && kind < catalogueSize && kind % 10 != 0; }
 
 class TadpoleInfo : public eng::Behaviour {
 public:
@@ -24,6 +35,9 @@ public:
     eng::Color Color(int kind) const;
     const std::string& Info(int kind) const;
     int size() const { return int(sprites.size()); }
+
+    // The catalogue of the loaded scene, or nullptr when it has none.
+    static const TadpoleInfo* Find(const eng::World& world);
 };
 
 void RegisterTadpoleInfo();

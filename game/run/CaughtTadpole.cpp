@@ -1,19 +1,32 @@
 #include "game/run/CaughtTadpole.h"
 
+#include <string>
+
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/catalogue/TadpoleInfo.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
 
 namespace game {
 
+void StoreCaughtKind(eng::World& world, int32_t kind) {
+    const TadpoleInfo* catalogue = TadpoleInfo::Find(world);
+    if (CatchableKind(kind, catalogue != nullptr ? catalogue->size() : kCatalogueKinds)) {
+        world.store().SetInt(keys::CaughtIndex, kind);
+        return;
+    }
+    world.log().Write("kind " + std::to_string(kind) + " cannot be caught; nothing is taken home");
+    world.store().SetInt(keys::CaughtIndex, -1);
+}
+
 void CaughtTadpole::OnTap() {
     eng::Store& saved = store();
     // 1.
     int32_t count = AddToKey(saved, keys::TadpoleCount, 1);
-    saved.SetInt(keys::CaughtIndex, index);
+    StoreCaughtKind(world(), index);
 
     // 2. The next hunt's distance: 5 more each time up to 45, then drawn at random.
     if (saved.GetInt(keys::RandomDistance) == 0) {

@@ -178,23 +178,37 @@ void ManagerGame::Setup() {
 void ManagerGame::GenerateSpottedIndex() {
     eng::Store& saved = store();
     int32_t chain = saved.GetInt(keys::CollectedJapanTadpole);
-    if (chain == 100) {
-        int size = tadInfo ? tadInfo->size() : 40;
-        if (placeNum == 1)
-            spottedIndex = random().Range(6, 19);
-        else if (placeNum == 2)
-            spottedIndex = random().Range(15, size - 1);
-        if (spottedIndex == 0 || spottedIndex == 10 || spottedIndex == 20 || spottedIndex == 30 || spottedIndex == 40 ||
-            spottedIndex == 50 || spottedIndex == 60) {
-            spottedIndex += random().Range(1, 8);
-            if (spottedIndex >= size) spottedIndex = size - 1;
-        }
-        return;
-    }
     static const char* const kScripted[] = {keys::FirstJapanIndex, keys::SecJapanIndex, keys::ThirdJapanIndex,
                                             keys::FourthJapanIndex};
-    if (chain >= 1 && chain <= 4) spottedIndex = saved.GetInt(kScripted[chain - 1]);
+    if (chain >= 1 && chain <= 4) {
+        // Saves from before the scripted kinds were written hold none (they read as
+        // 0); a stored kind that cannot be caught gives way to a drawn one.
+        int32_t scripted = saved.GetInt(kScripted[chain - 1]);
+        if (CatchableKind(scripted, CatalogueSize())) {
+            spottedIndex = scripted;
+            return;
+        }
+        DrawSpottedIndex();
+    } else if (chain == 100) {
+        DrawSpottedIndex();
+    }
 }
+
+// A random kind by area; any other area keeps the current kind.
+void ManagerGame::DrawSpottedIndex() {
+    int size = CatalogueSize();
+    if (placeNum == 1)
+        spottedIndex = random().Range(6, 19);
+    else if (placeNum == 2)
+        spottedIndex = random().Range(15, size - 1);
+    if (spottedIndex == 0 || spottedIndex == 10 || spottedIndex == 20 || spottedIndex == 30 || spottedIndex == 40 ||
+        spottedIndex == 50 || spottedIndex == 60) {
+        spottedIndex += random().Range(1, 8);
+        if (spottedIndex >= size) spottedIndex = size - 1;
+    }
+}
+
+int ManagerGame::CatalogueSize() const { return tadInfo ? tadInfo->size() : kCatalogueKinds; }
 
 std::string ManagerGame::StarText() const {
     int32_t held = world().store().GetInt(keys::PurpleStar);

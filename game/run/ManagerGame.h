@@ -203,6 +203,8 @@ private:
     eng::RoutineId infiniteReviveRoutine = 0;
 
     void GenerateSpottedIndex();
+    void DrawSpottedIndex();
+    int CatalogueSize() const;
     void ClonePlanet();
     void PlainSpawn(float offset);
     void PlaceFreeTadpole();

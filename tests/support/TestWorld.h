@@ -1,6 +1,6 @@
 #pragma once
 // A headless world for tests: in-memory store, the game's content folder, a
-// fixed 1/60 s step and a capturing log.
+// fixed 1/60 s step (or a chosen frame time) and a capturing log.
 #include <memory>
 #include <string>
 
@@ -26,20 +26,29 @@ struct TestWorld {
         world.fixedStep = true;
         world.log().echo = false;
     }
+    // Every following frame lasts this long, as a slow device's frames do.
+    void UseFrameTime(double seconds) {
+        world.fixedStep = false;
+        frameSeconds = seconds;
+    }
     // Runs frames with no input.
     void Run(int frames) {
-        for (int i = 0; i < frames; ++i) world.Frame(eng::InputState{}, 0.0);
+        for (int i = 0; i < frames; ++i) world.Frame(eng::InputState{}, frameSeconds);
     }
-    void RunSeconds(double seconds) { Run(int(seconds * 60.0 + 0.5)); }
+    void RunSeconds(double seconds) { Run(int(seconds / Step() + 0.5)); }
     // One frame with a tap at a world point.
     void TapAt(eng::Vec2 worldPoint) {
         eng::InputState in;
         in.tap = true;
         in.held = true;
         in.pointer = world.WorldToScreen(worldPoint);
-        world.Frame(in, 0.0);
+        world.Frame(in, frameSeconds);
     }
     void Tap() { TapAt({0.0f, 0.0f}); }
+
+private:
+    double frameSeconds = 0.0;  // ignored while the world takes fixed steps
+    double Step() const { return world.fixedStep ? eng::World::kFixedStep : frameSeconds; }
 };
 
 }  // namespace testing_support

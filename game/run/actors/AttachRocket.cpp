@@ -317,8 +317,8 @@ void AttachRocket::LandTadpole(eng::Object& tadpole) {
     ++m->score;
     if (m->scoreText) m->scoreText->text = std::to_string(m->score);
 
-    // 10. Distance meter; distance is a saved number of any size, so the difference is taken wide.
-    const int64_t d = int64_t(m->distance) - m->score;
+    // 10. Distance meter.
+    int64_t d = int64_t(m->distance) - m->score;  // taken wide: "Distance" is a saved value
     if (d <= 2) {
         if (m->meter) m->meter->SetActive(false);
         if (m->meterText) m->meterText->object().SetActive(false);
@@ -410,7 +410,7 @@ void AttachRocket::LandTadpole(eng::Object& tadpole) {
     }
 
     // 20. The hunt's goal is near: the spawner releases the free tadpole.
-    if (int64_t(m->score) + 3 >= m->distance && m->spotted) m->reached = true;
+    if (m->score + 3 >= m->distance && m->spotted) m->reached = true;
 
     // 21. Catch: the free tadpole waits on this planet.
     if (orbit.children().size() > 1 && freeTad) freeTad->Catch();  // the same catch as by touch

@@ -25,14 +25,17 @@ void DetectLimit::Step() {
 
 // The tadpole rises with its collider off until it is just above the planet spawned
 // for the landing; switching the collider back on inside that planet's orbit lands it.
+// At long frame times the tadpole is upright before DelayJump has read that planet's
+// height, so the flight waits for it rather than aim at a height from another jump.
 void DetectLimit::Flight() {
-    if (!hyperJump) return;
+    if (!hyperJump || !jumpPosSet) return;
     Vec3 p = object().position();
     Vec2 to = eng::Approach(p.xy(), Vec2{p.x, jumpPos + 0.5f}, 5.0f, dt());
     object().SetPosition(Vec3{to.x, to.y, p.z});
     if (to.y <= jumpPos) return;
 
     hyperJump = false;
+    jumpPosSet = false;
     if (box) box->enabled = true;
     StartRoutine(DelayPassTop());
     rotateSelf = false;
@@ -84,6 +87,7 @@ void DetectLimit::PassTop() {
     m.passedTop = true;
     m.checkWithNum = 0;
     if (!m.hyperJump) return;
+    jumpPosSet = false;
     StartRoutine(DelayJump());
     if (box) box->enabled = false;
     m.spawnPlanet = true;
@@ -148,6 +152,7 @@ void DetectLimit::PlaySound(const std::string& clip, float pitch) {
 eng::Routine DetectLimit::DelayJump() {
     co_await eng::Wait(0.1);
     if (man && man->toLandAfterHyper) jumpPos = man->toLandAfterHyper->position().y + 0.5f;
+    jumpPosSet = true;
     co_await eng::Wait(0.1);
     object().SetParent(nullptr);
     co_await eng::Wait(0.1);

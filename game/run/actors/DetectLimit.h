@@ -36,6 +36,7 @@ public:
 private:
     bool hyperJump = false;                  // the hyper-jump flight is running
     float jumpPos = 0.0f;                    // world y at which the flight ends
+    bool jumpPosSet = false;                 // jumpPos is known for this flight
     eng::Link<eng::Collider> box;            // own collider, off during the flight
     bool rotateSelf = false;                 // turning upright before the flight
 

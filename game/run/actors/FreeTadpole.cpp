@@ -4,8 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
-#include "engine/core/Store.h"
-#include "game/progress/Keys.h"
+#include "game/run/CaughtTadpole.h"
 #include "game/run/ManagerGame.h"
 
 namespace game {
@@ -60,7 +59,7 @@ void FreeTadpole::Catch() {
     man->window = man->caughtScene;
     man->caught = true;
     man->spotted = false;
-    store().SetInt(keys::CaughtIndex, man->spottedIndex);
+    StoreCaughtKind(world(), man->spottedIndex);
 }
 
 void RegisterFreeTadpole() {
