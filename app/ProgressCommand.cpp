@@ -80,7 +80,7 @@ int RunProgressCommand(const std::vector<std::string>& args, const std::string& 
         return usage("\"" + args[2] + "\" is not a whole number from -2147483648 to 2147483647");
     const bool writing = subcommand == "set" || subcommand == "set-text";
     if (writing) {
-        // The game would read a key written with the other kind as that kind's default.
+        // Each key of the game has one kind; a cell of the other would not read as written.
         const std::optional<eng::ValueKind> kind = game::KindOfKey(args[1]);
         if (kind == eng::ValueKind::kText && subcommand == "set")
             return usage("\"" + args[1] + "\" holds a text; use set-text");
