@@ -43,16 +43,17 @@ using testing_support::PanelWorld;
     return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
 }
 
-std::string Two(int i) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", i);
+// "Character07": a name with a two-digit number.
+std::string Numbered(const char* prefix, int i) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%02d", prefix, i);
     return text;
 }
 
 TEST(PondPanelPrefabs, CarryTheLinkedPathsTagsAndData) {
     PanelWorld pw;
     for (int k = 0; k < 40; ++k) {
-        Object& c = pw.Find("/CharacterMenu/Strip/Character" + Two(k));
+        Object& c = pw.Find(Numbered("/CharacterMenu/Strip/Character", k));
         EXPECT_EQ(c.tag, "Character");
         ASSERT_NE(c.Get<game::CharacterIndex>(), nullptr);
         EXPECT_EQ(c.Get<game::CharacterIndex>()->index, k);
@@ -368,10 +369,10 @@ struct CoinBoxes {
         saved.SetInt("CoinCollectAmount", 50 * tadpoles);
         const eng::Blueprint& bp = *pw.tw.world.content().Prefab("pond_coin_box");
         for (int i = 0; i < tadpoles; ++i) {
-            Object& tad = pw.AddTadpole("T" + Two(i), {-2.0f + 0.8f * float(i % 6), -2.0f + 2.0f * float(i / 6)}, 1, 0, 2);
+            Object& tad = pw.AddTadpole(Numbered("T", i), {-2.0f + 0.8f * float(i % 6), -2.0f + 2.0f * float(i / 6)}, 1, 0, 2);
             if (i >= boxCount) continue;
             Object& box = pw.tw.world.Instantiate(bp, {});
-            box.name = "CoinBox" + Two(i);
+            box.name = Numbered("CoinBox", i);
             box.Get<game::Follow>()->owner = eng::ObjectLink(&tad);
             box.SetActive(true);
             boxes.push_back(&box);
@@ -475,7 +476,9 @@ TEST(PondKeypad, SixPressesGiveTheGiftOncePerSaveAndTheKeypadGoes) {
         EXPECT_EQ(kp.pw.tw.store.GetInt("CoinCount"), c.gift ? 3120 : 120) << what;
         EXPECT_EQ(kp.pw.tw.store.Has("FreeGems"), c.gift || c.hadGift) << what;
         EXPECT_EQ(kp.pw.Find("/Menu/Gift").activeSelf(), !c.gift) << what;
-        if (c.gift) EXPECT_EQ(kp.pw.Find("/Hud/CoinText").Get<eng::TextLabel>()->text, "3120");
+        if (c.gift) {
+            EXPECT_EQ(kp.pw.Find("/Hud/CoinText").Get<eng::TextLabel>()->text, "3120");
+        }
         EXPECT_TRUE(kp.pad->Find("Key1")->Get<eng::Sprite>()->color == (eng::Color{1, 1, 1, 1})) << "pressed keys light up";
         kp.pw.tw.RunSeconds(0.3);
         EXPECT_TRUE(kp.Open()) << what;
