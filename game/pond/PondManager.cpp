@@ -156,7 +156,7 @@ void PondManager::ShowFirstComment() {
 void PondManager::PlaceCatch(int32_t kind) {
     eng::Store& saved = store();
     bool owned = std::find(tadIndexes.begin(), tadIndexes.end(), kind) != tadIndexes.end();
-    if (!codes::Catchable(kind)) {
+    if (!codes::Catchable(kind) || (tadInfo && kind >= tadInfo->size())) {
         // Only the run writes "CaughtIndex", and never such a kind: a damaged save.
         // It is consumed without touching the codes and without a comment.
         Log("CaughtIndex " + std::to_string(kind) + " is not a kind the pond can hold; dropped");
