@@ -488,6 +488,8 @@ TEST(PondCoinBoxes, CoinsFlyToTheCounterAndTheBoxShrinksAway) {
     pd->tw.Run(2);
     EXPECT_TRUE(coins.front()->activeSelf());
     EXPECT_EQ(coins.front()->parent(), nullptr);  // free of the box, flying in world space
+    eng::Affine m = coins.front()->WorldMatrix();
+    EXPECT_NEAR(std::sqrt(m.a * m.a + m.b * m.b), 0.8f, 1e-4f) << "as large as in the box, not the tadpole's size";
     pd->tw.RunSeconds(1.0);
     EXPECT_LT(box.localScale().x, 0.01f);
     EXPECT_LT(box.localScale().y, 0.0f);
