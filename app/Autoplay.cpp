@@ -79,6 +79,7 @@ void Autoplay::Drive(eng::World& world, eng::InputState& input) {
         --cooldown_;
         return;
     }
+    if (world.modal() != nullptr) return;
     // Looked up again only when the run scene was (re)loaded.
     if (!run_) run_ = FindRunController(world);
     game::ManagerGame* m = run_.get();
@@ -97,6 +98,10 @@ void Autoplay::Drive(eng::World& world, eng::InputState& input) {
             bool canPay = saved.GetInt(game::keys::CoinCount) >= saved.GetInt(game::keys::ReviveCoin);
             Object* root = m->spotted ? m->reviveScene.get() : m->normalReviveScene.get();
             if (canPay && TapObject(world, FindTagBelow(m->reviveButton.get(), "BuyRevive"), input)) return;
+            if (!canPay && watchVideos && watchedIn_ != m && TapObject(world, FindTagBelow(root, "WatchAds"), input)) {
+                watchedIn_ = m;
+                return;
+            }
             if (TapObject(world, FindTagBelow(root, "CancelRevive"), input)) return;
             TapObject(world, FindTagBelow(m->reviveButton.get(), "CancelRevive"), input);
             return;

@@ -7,8 +7,9 @@
 const char* UsageText() {
     return "usage: mirefen [--save PATH] [--seed N] [--window WxH] [--scene 0|1|2] [--headless --frames N]\n"
            "               [--replay FILE] [--autoplay] [--screenshot FILE.png] [--dump PATH|@TYPE]\n"
-           "               [--video ready|unready|fail]\n"
-           "       mirefen progress list | get KEY | set KEY INT | set-text KEY TEXT [--save PATH]\n";
+           "               [--video ready|unready|fail] [--leaderboards redis://HOST:PORT]\n"
+           "       mirefen progress list | get KEY | set KEY INT | set-text KEY TEXT [--save PATH]\n"
+           "       mirefen leaderboards [--save PATH] [--leaderboards redis://HOST:PORT]\n";
 }
 
 namespace {
@@ -47,8 +48,14 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         }
         return true;
     }
+    if (argc > 1 && std::strcmp(argv[1], "leaderboards") == 0) {
+        o.leaderboards = true;
+        i = 2;
+    }
     for (; i < argc; ++i) {
         std::string arg = argv[i];
+        if (o.leaderboards && arg != "--save" && arg != "--leaderboards")
+            return error = "mirefen leaderboards takes only --save PATH and --leaderboards URL", false;
         long long n = 0;
         if (arg == "--save") {
             const char* v = need(i, "--save");
@@ -98,6 +105,10 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             const char* v = need(i, "--dump");
             if (v == nullptr) return false;
             o.dumpPath = v;
+        } else if (arg == "--leaderboards") {
+            const char* v = need(i, "--leaderboards");
+            if (v == nullptr) return false;
+            o.leaderboardsUrl = v;
         } else if (arg == "--video") {
             const char* v = need(i, "--video");
             if (v == nullptr) return false;

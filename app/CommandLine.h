@@ -1,5 +1,6 @@
 #pragma once
-// The game's command line. `mirefen` plays; `mirefen progress ...` edits a save.
+// The game's command line. `mirefen` plays; `mirefen progress ...` edits a save;
+// `mirefen leaderboards` prints the boards.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct Options {
     std::string screenshotPath;       // --screenshot FILE.png: the last frame
     std::string dumpPath;             // --dump OBJECT_PATH: its behaviours' fields at exit, as JSON
     std::string video = "ready";      // --video ready|unready|fail
+    std::string leaderboardsUrl;      // --leaderboards redis://HOST:PORT; empty: MIREFEN_LEADERBOARDS or local
+    bool leaderboards = false;        // `mirefen leaderboards`: print the boards
     std::vector<std::string> progressArgs;  // after "progress"
     bool progress = false;
 };

@@ -9,8 +9,10 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Dump.h"
+#include "app/LeaderboardsCommand.h"
 #include "app/ProgressCommand.h"
 #include "app/Replay.h"
+#include "app/Services.h"
 #include "engine/core/Content.h"
 #include "engine/core/Random.h"
 #include "engine/core/Sound.h"
@@ -42,6 +44,7 @@ struct Session {
     std::unique_ptr<eng::Content> content;
     eng::SoundBank sounds;
     std::unique_ptr<eng::World> world;
+    ServiceSet services;  // uses the world; goes before it
     std::unique_ptr<eng::sdl::Display> display;
     std::unique_ptr<eng::Mixer> mixer;
     Replay replay;
@@ -103,6 +106,10 @@ int Initialise(Session& s) {
         s.mixer = std::make_unique<eng::Mixer>();
         s.world->SetAudioSink(s.mixer.get());
     }
+    if (!StartServices(s.options, savePath, *s.world, s.services, error)) {
+        std::cerr << "mirefen: " << error << "\n";
+        return 2;
+    }
     try {
         if (!s.world->LoadScene(s.options.scene ? *s.options.scene : FirstScene(*s.content))) return 1;
     } catch (const eng::LoadError& e) {
@@ -145,6 +152,10 @@ void Update(Session& s) {
             if (!s.options.headless) s.display->Present();
         }
         if (lastFrame) break;
+        // The game's frame-rate target, for displays that do not pace frames themselves.
+        if (!s.options.headless && s.world->targetFrameRate > 0)
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
+                                                    std::chrono::duration<double>(1.0 / s.world->targetFrameRate)));
     }
 }
 
@@ -168,6 +179,7 @@ int ShutDown(Session& s) {
         }
     }
     s.store->Commit();
+    s.services = {};
     s.world.reset();
     s.mixer.reset();
     s.display.reset();
@@ -192,7 +204,12 @@ int main(int argc, char** argv) {
         std::string path = s.options.savePath.empty() ? eng::DefaultSavePath() : s.options.savePath;
         return RunProgressCommand(s.options.progressArgs, path, std::cout, std::cerr);
     }
+    if (s.options.leaderboards) {
+        std::string path = s.options.savePath.empty() ? eng::DefaultSavePath() : s.options.savePath;
+        return RunLeaderboardsCommand(s.options, path, std::cout, std::cerr);
+    }
     if (int code = Initialise(s); code != 0) return code;
+    s.bot.watchVideos = s.options.video == "ready";
     Update(s);
     return ShutDown(s);
 }

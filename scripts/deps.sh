@@ -6,8 +6,9 @@
 
 PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev
                libfontconfig-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
-               fonts-quicksand fonts-dejavu-core)
-TEST_PACKAGES=("${PLAY_PACKAGES[@]}")
+               fonts-quicksand fonts-dejavu-core libhiredis-dev)
+# The shared-boards tests start a real Redis server.
+TEST_PACKAGES=("${PLAY_PACKAGES[@]}" redis-server xvfb xauth)
 
 ensure_packages() {
     local -a wanted missing=()

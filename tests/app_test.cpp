@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <cstdlib>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+
+#include "tests/support/RedisServer.h"
 
 namespace fs = std::filesystem;
 
@@ -143,6 +146,41 @@ TEST_F(App, ABadReplayFileStopsTheGameNamingItsLine) {
     EXPECT_EQ(r.code, 2);
     std::string err = r.out;
     EXPECT_NE(err.find("bad.txt:2: unknown event \"wiggle\""), std::string::npos) << err;
+}
+
+// The whole game starts in scene 0 and goes on to the pond; these need it.
+bool PondSceneExists() { return fs::exists(fs::path(MIREFEN_ASSETS_DIR) / "scenes" / "pond.json"); }
+
+TEST_F(App, AfterAnAutoplaySessionTheBoardsHoldTheSavedBest) {
+    if (!PondSceneExists()) GTEST_SKIP() << "needs the pond scene";
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 200000 --save " + save).code, 0);
+    Result boards = RunGame("leaderboards --save " + save);
+    ASSERT_EQ(boards.code, 0);
+    EXPECT_NE(boards.out.find("highscore\t"), std::string::npos) << boards.out;
+    size_t at = boards.out.find("highscore\t");
+    std::string line = boards.out.substr(at, boards.out.find('\n', at) - at);
+    EXPECT_EQ(line.substr(line.rfind('\t') + 1), Get("Highest")) << line;
+    EXPECT_NE(boards.out.find("tadpoles\t"), std::string::npos) << boards.out;
+    EXPECT_NE(boards.out.find("turtles\t"), std::string::npos) << boards.out;
+}
+
+TEST_F(App, TwoPlayersWithTheirOwnSavesMeetOnOneSharedBoard) {
+    if (!PondSceneExists()) GTEST_SKIP() << "needs the pond scene";
+    testing_support::RedisServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    for (const char* player : {"ann", "bo"}) {
+        std::string args = std::string("--headless --autoplay --seed 2 --frames 20000 --leaderboards ") +
+                           server.Url() + " --save " + (dir / player).string() + ".db";
+        ::setenv("MIREFEN_PLAYER", player, 1);
+        int code = RunGame(args).code;
+        ::unsetenv("MIREFEN_PLAYER");
+        ASSERT_EQ(code, 0);
+    }
+    Result boards = RunGame("leaderboards --leaderboards " + server.Url());
+    ASSERT_EQ(boards.code, 0);
+    EXPECT_NE(boards.out.find("\tann\t"), std::string::npos) << boards.out;
+    EXPECT_NE(boards.out.find("\tbo\t"), std::string::npos) << boards.out;
 }
 
 }  // namespace

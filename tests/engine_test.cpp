@@ -348,9 +348,9 @@ TEST_F(Engine, SceneLoadReplacesEverythingButSurvivors) {
     EXPECT_NEAR(double(tw.world.objects().size()), double(count), double(count) * 0.1);
 
     // A scene that does not exist yet is logged and ignored.
-    EXPECT_FALSE(tw.world.LoadScene(0));
+    EXPECT_FALSE(tw.world.LoadScene(3));
     EXPECT_NE(tw.world.FindPath("/Camera"), nullptr);
-    EXPECT_TRUE(tw.world.log().Contains("no scene with build number 0; load ignored"));
+    EXPECT_TRUE(tw.world.log().Contains("no scene with build number 3; load ignored"));
 }
 
 }  // namespace

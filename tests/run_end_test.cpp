@@ -3,6 +3,8 @@
 // tadpole, invincibility after a revive, and the daily hunt's set-up.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -110,11 +112,14 @@ TEST_F(RunEnd, HuntRevivePromptTellsHowFarTheFreeTadpoleIsAndShowsItWhenNear) {
         const char* away;
         bool revealed;
     };
+    // A saved "Distance" far out of range still gives the true gap.
+    const int lowest = std::numeric_limits<int32_t>::min(), highest = std::numeric_limits<int32_t>::max();
     for (Case c : {Case{15, 3, "12", false}, Case{15, 5, "10", false}, Case{15, 6, "  9", true},
-                   Case{15, 17, "  2", true}}) {
+                   Case{15, 17, "  2", true}, Case{lowest, 5, "  2147483653", true},
+                   Case{highest, 5, "2147483642", false}}) {
         auto run = StartRun({{keys::SpottedTad, 100}});
         ManagerGame& m = *run->man;
-        SCOPED_TRACE(std::to_string(c.distance - c.score) + " to go");
+        SCOPED_TRACE(std::to_string(int64_t(c.distance) - c.score) + " to go");
         ASSERT_TRUE(run->CloseHuntWindow());
         m.starPos = 100;
         m.distance = c.distance;

@@ -194,51 +194,70 @@ void World::SortBehaviours() {
     behavioursDirty_ = false;
 }
 
+namespace {
+// Whether the behaviour's object is below root (or root is null).
+bool Within(const Behaviour& b, const Object* root) {
+    if (root == nullptr) return true;
+    for (const Object* o = &b.object(); o != nullptr; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+}  // namespace
+
 void World::Frame(const InputState& in, double measuredSeconds) {
     double step = fixedStep ? kFixedStep : std::clamp(measuredSeconds, 0.0, kMaxStep);
     dt_ = float(step);
-    time_ += step;
     ++frameCount_;
 
     input_.Sample(in);
-    RunSetups();
-    RunTaps();
-    RunSteps();
-    scheduler_.Resume();
-    RunContacts();
+    mailbox_.Deliver();
+    if (const Object* modal = modal_.get()) {
+        RunSetups(modal);
+        RunTaps(modal);
+        RunSteps(modal);
+    } else {
+        time_ += step;
+        RunSetups(nullptr);
+        RunTaps(nullptr);
+        RunSteps(nullptr);
+        scheduler_.Resume();
+        RunContacts();
+    }
     FinishFrame();
     store_->Commit();
 }
 
-void World::RunSetups() {
+void World::RunSetups(const Object* within) {
     SortBehaviours();
     // Indexing by position: set-ups may add behaviours, which wait for the next pass.
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
         if (b == nullptr || b->setUp_ || !b->enabled || b->removed() || !b->object().activeInHierarchy()) continue;
+        if (!Within(*b, within)) continue;
         b->setUp_ = true;
         b->Setup();
     }
 }
 
-void World::RunTaps() {
+void World::RunTaps(const Object* within) {
     if (!input_.tap()) return;
     Collider* hit = PointTest(ScreenToWorld(input_.pointer()));
     if (hit == nullptr) return;
     Object& target = hit->object();
     for (size_t i = 0; i < target.components().size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(target.components()[i].get());
-        if (b != nullptr && b->enabled && b->setUp_ && !b->removed()) b->OnTap();
+        if (b != nullptr && b->enabled && b->setUp_ && !b->removed() && Within(*b, within)) b->OnTap();
     }
 }
 
-void World::RunSteps() {
+void World::RunSteps(const Object* within) {
     SortBehaviours();
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
         if (b == nullptr || !b->setUp_ || !b->enabled || b->removed() || !b->object().activeInHierarchy()) continue;
+        if (!Within(*b, within)) continue;
         b->Step();
     }
 }

@@ -3,7 +3,8 @@
 // scenes), the clock, input, random source, store and the frame loop.
 //
 // One frame, in this order:
-//   1. input is sampled (tap, held, pointer, back);
+//   1. input is sampled (tap, held, pointer, back), then the completions that
+//      services posted to the mailbox since the last frame are delivered;
 //   2. set-up of every enabled behaviour on an active object that has not set up
 //      yet, ordered by its type's order value, then by scene order (creation);
 //   3. own-tap: on a tap, the front-most collider under the pointer; every enabled
@@ -18,6 +19,10 @@
 //   7. animators advance, removals take effect, then a requested scene load;
 //   8. the store commits what this frame wrote;
 // and then the caller draws.
+//
+// While a modal screen is up (a service's full-screen clip or board list), steps
+// 2 to 4 run only for the behaviours below it; routines, contacts and the clock
+// of the routines wait, so the game under it stands still until it closes.
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +33,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Mailbox.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
@@ -42,6 +48,8 @@ class Camera;
 class Collider;
 class Component;
 class Content;
+class GameServices;
+class RewardedVideo;
 class SoundBank;
 class Store;
 struct Blueprint;
@@ -116,6 +124,18 @@ public:
     void Quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     std::function<void(const std::string&)> urlOpener;  // tests and headless replace it
+    // Display requests of the game; the app applies them to its window.
+    bool fullScreen = false;
+    int targetFrameRate = 0;  // frames per second; 0: as fast as the display shows them
+
+    // ----- services -----
+    // Set by the app (or a test); empty when the game runs without them.
+    GameServices* gameServices = nullptr;
+    RewardedVideo* rewardedVideo = nullptr;
+    Mailbox& mailbox() { return mailbox_; }
+    // Only the subtree of root runs until the modal is cleared (nullptr).
+    void SetModal(Object* root) { modal_ = root; }
+    Object* modal() const { return modal_.get(); }
 
     // Class-level game state registers its reset here; ResetStatics puts all of it back.
     static void AddStaticReset(std::function<void()> reset);
@@ -134,9 +154,10 @@ public:
     void ObjectActivated(Object& o);
 
 private:
-    void RunSetups();
-    void RunTaps();
-    void RunSteps();
+    // within: only behaviours below that object (the modal screen), or all when null.
+    void RunSetups(const Object* within);
+    void RunTaps(const Object* within);
+    void RunSteps(const Object* within);
     void RunContacts();
     void FinishFrame();
     void SortBehaviours();
@@ -153,6 +174,8 @@ private:
     Log log_;
     Clock clock_;
     Scheduler scheduler_;
+    Mailbox mailbox_;
+    Link<Object> modal_;
 
     std::vector<std::shared_ptr<Object>> objects_;
     std::vector<Behaviour*> behaviours_;

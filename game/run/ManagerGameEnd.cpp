@@ -93,8 +93,9 @@ void ManagerGame::FadeInRevivePrompt() {
     if (spotted) {
         // The hunt prompt tells how far the free tadpole is, and shows its kind when near.
         Show(reviveScene, true);
-        int32_t d = distance - score;
-        int32_t away = d < 0 ? -d : d;
+        // "Distance" is a saved value: the gap is taken wide so that no value overflows.
+        int64_t d = int64_t(distance) - score;
+        int64_t away = d < 0 ? -d : d;
         if (d <= 9) {
             if (reviveText) reviveText->text = "  " + std::to_string(away);
             const TadpoleInfo* cat = tadInfo.get();

@@ -318,7 +318,7 @@ void AttachRocket::LandTadpole(eng::Object& tadpole) {
     if (m->scoreText) m->scoreText->text = std::to_string(m->score);
 
     // 10. Distance meter.
-    int32_t d = m->distance - m->score;
+    int64_t d = int64_t(m->distance) - m->score;  // taken wide: "Distance" is a saved value
     if (d <= 2) {
         if (m->meter) m->meter->SetActive(false);
         if (m->meterText) m->meterText->object().SetActive(false);

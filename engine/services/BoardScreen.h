@@ -1,0 +1,35 @@
+#pragma once
+// The leaderboard screen: every board with its first entries, best first, and
+// the player's own place on it. A tap anywhere or the back key closes it.
+#include <string>
+#include <vector>
+
+#include "engine/services/BoardBook.h"
+#include "engine/services/ScreenKit.h"
+
+namespace eng {
+
+class World;
+
+struct BoardView {
+    std::string title;                // shown above the board
+    std::vector<BoardEntry> entries;  // best first
+};
+
+class BoardScreen : public ScreenBehaviour {
+public:
+    static constexpr size_t kRowsShown = 4;  // entries listed per board
+
+    // note, when not empty, is a line under the title (e.g. the shared boards
+    // could not be reached and these are this device's own).
+    static BoardScreen& Open(World& world, const std::vector<BoardView>& boards, const std::string& player,
+                             const std::string& note);
+
+    // "Your place: 2 of 7", or that the player has no entry yet.
+    static std::string PlaceLine(const std::vector<BoardEntry>& entries, const std::string& player);
+
+private:
+    void Play() override;
+};
+
+}  // namespace eng

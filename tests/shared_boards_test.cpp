@@ -1,0 +1,215 @@
+// Shared boards on a real redis-server started on a loopback port: bests kept
+// and never lowered, reports held while the server is down (also across a
+// relaunch) and delivered when it is back, frames that never wait on it, and a
+// password that is used but never shown.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Components.h"
+#include "engine/services/RedisClient.h"
+#include "engine/services/SharedServices.h"
+#include "game/shell/LeaderboardIds.h"
+#include "tests/support/RedisServer.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::RedisServer;
+using testing_support::TestWorld;
+
+// One player's game: a world, the boards kept in a book, and the shared services.
+struct Player {
+    TestWorld tw;
+    std::unique_ptr<eng::BoardBook> book;
+    std::unique_ptr<eng::SharedGameServices> services;
+
+    Player(const std::string& name, const std::string& url, const std::string& bookPath = ":memory:") {
+        std::string error;
+        book = eng::BoardBook::Open(bookPath, error);
+        auto address = eng::RedisAddress::Parse(url, error);
+        services = std::make_unique<eng::SharedGameServices>(tw.world, *book, name, game::LeaderboardIds::Boards(),
+                                                             *address);
+        tw.world.gameServices = services.get();
+        services->SignIn({});
+        tw.Run(1);
+    }
+    void Report(int64_t value, const char* board = "highscore") { services->ReportScore(value, board, {}); }
+    // Plays frames until every report has reached the server and its completion is in.
+    bool Settle() {
+        for (int i = 0; i < 1500; ++i) {
+            tw.Run(1);
+            if (services->courier().waiting() == 0 && book->Held().empty()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+};
+
+std::vector<eng::BoardEntry> OnServer(const RedisServer& server, const std::string& board) {
+    std::string error;
+    eng::RedisClient client;
+    std::vector<eng::BoardEntry> entries;
+    EXPECT_TRUE(client.Connect(*eng::RedisAddress::Parse(server.Url(), error), 2.0, error)) << error;
+    EXPECT_TRUE(client.Entries(board, entries, error)) << error;
+    return entries;
+}
+
+
+class SharedBoards : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!server.Start(error)) FAIL() << error;
+    }
+    RedisServer server;
+};
+
+TEST_F(SharedBoards, EachPlayersBestIsKeptAndNeverLowered) {
+    Player ann("ann", server.Url()), bo("bo", server.Url());
+    ann.Report(40);
+    ann.Report(30);
+    bo.Report(25);
+    ASSERT_TRUE(ann.Settle() && bo.Settle());
+    ann.Report(12);  // a later, lower report
+    ASSERT_TRUE(ann.Settle());
+    EXPECT_EQ(OnServer(server, "highscore"), (std::vector<eng::BoardEntry>{{"ann", 40}, {"bo", 25}}));
+    EXPECT_EQ(ann.book->Entries("highscore"), (std::vector<eng::BoardEntry>{{"ann", 40}})) << "the device keeps its own too";
+}
+
+TEST_F(SharedBoards, ReportsMadeWhileTheServerIsDownAreDeliveredWhenItIsBack) {
+    Player ann("ann", server.Url());
+    server.Stop();
+    ann.Report(70);
+    ann.Report(5, "turtles");
+    ann.tw.Run(120);
+    EXPECT_EQ(ann.book->Held().size(), 2u) << "held in the save meanwhile";
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    ASSERT_TRUE(ann.Settle());
+    EXPECT_EQ(OnServer(server, "highscore"), (std::vector<eng::BoardEntry>{{"ann", 70}}));
+    EXPECT_EQ(OnServer(server, "turtles"), (std::vector<eng::BoardEntry>{{"ann", 5}}));
+}
+
+TEST_F(SharedBoards, ReportsHeldWhenTheGameQuitsGoOutAtTheNextLaunch) {
+    fs::path save = fs::temp_directory_path() / ("mirefen-held-" + std::to_string(::getpid()) + ".db");
+    fs::remove(save);
+    server.Stop();
+    {
+        Player ann("ann", server.Url(), save.string());
+        ann.Report(33);
+        ann.tw.Run(10);
+    }
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    {
+        Player ann("ann", server.Url(), save.string());
+        ASSERT_TRUE(ann.Settle());
+    }
+    EXPECT_EQ(OnServer(server, "highscore"), (std::vector<eng::BoardEntry>{{"ann", 33}}));
+    fs::remove(save);
+}
+
+TEST_F(SharedBoards, FramesRunOnWhileTheServerHangsOnAReport) {
+    Player ann("ann", server.Url());
+    ann.Report(1);
+    ASSERT_TRUE(ann.Settle());  // connected
+    server.Pause();
+    ann.Report(90);
+    int64_t before = ann.tw.world.frameCount();
+    ann.tw.Run(300);
+    EXPECT_EQ(ann.tw.world.frameCount(), before + 300);
+    EXPECT_EQ(ann.services->courier().waiting(), 1u) << "the report was still on the wire through all those frames";
+    server.Resume();
+    ASSERT_TRUE(ann.Settle());
+    EXPECT_EQ(OnServer(server, "highscore"), (std::vector<eng::BoardEntry>{{"ann", 90}}));
+}
+
+TEST_F(SharedBoards, TheBoardsScreenShowsTheServersBoards) {
+    Player ann("ann", server.Url()), bo("bo", server.Url());
+    ann.Report(3, "tadpoles");
+    bo.Report(8, "tadpoles");
+    ASSERT_TRUE(ann.Settle() && bo.Settle());
+    ann.services->ShowLeaderboards();
+    for (int i = 0; i < 500 && ann.tw.world.modal() == nullptr; ++i) {
+        ann.tw.Run(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    eng::Object* screen = ann.tw.world.FindPath("/Leaderboards");
+    ASSERT_NE(screen, nullptr);
+    bool bosRow = false;
+    for (auto& o : ann.tw.world.objects())
+        if (auto* label = o->Get<eng::TextLabel>()) bosRow = bosRow || label->text == "1.  bo";
+    EXPECT_TRUE(bosRow);
+}
+
+TEST(SharedBoardsPassword, IsUsedToSignInAndNeverShown) {
+    RedisServer server("s3cret-Pa55");
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    {
+        Player ann("ann", server.Url());
+        ann.Report(12);
+        ASSERT_TRUE(ann.Settle());
+    }
+    EXPECT_EQ(OnServer(server, "highscore").size(), 1u);
+
+    std::string wrong = "redis://:not-the-password@127.0.0.1:" + std::to_string(server.port());
+    Player bo("bo", wrong);
+    bo.Report(50);
+    bo.tw.Run(30);
+    for (int i = 0; i < 200 && bo.tw.world.log().lines().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        bo.tw.Run(1);
+    }
+    ASSERT_FALSE(bo.tw.world.log().lines().empty());
+    for (const std::string& line : bo.tw.world.log().lines()) {
+        EXPECT_EQ(line.find("not-the-password"), std::string::npos) << line;
+        EXPECT_NE(line.find("redis://127.0.0.1:" + std::to_string(server.port())), std::string::npos) << line;
+    }
+    EXPECT_EQ(bo.book->Held().size(), 1u) << "kept until a server takes it";
+}
+
+TEST(SharedBoardsAddress, ReadsHostPortAndPasswordAndRefusesTheRest) {
+    struct Case {
+        const char* url;
+        bool ok;
+        const char* host = "";
+        int port = 0;
+        const char* user = "";
+        const char* password = "";
+    };
+    const Case cases[] = {
+        {"redis://127.0.0.1:6390", true, "127.0.0.1", 6390, "", ""},
+        {"redis://boards.local", true, "boards.local", 6379, "", ""},
+        {"redis://:p%40ss@h:1/", true, "h", 1, "", "p@ss"},
+        {"redis://me:pw@[::1]:7000", true, "::1", 7000, "me", "pw"},
+        {"http://h:1", false},
+        {"redis://:pw@", false},
+        {"redis://h:0", false},
+        {"redis://h:99999", false},
+        {"redis://h:12x", false},
+        {"redis://h:1/3", false},
+        {"redis://:bad%zz@h", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto a = eng::RedisAddress::Parse(c.url, error);
+        ASSERT_EQ(a.has_value(), c.ok) << c.url << ": " << error;
+        if (!c.ok) {
+            EXPECT_EQ(error.find("pw"), std::string::npos) << "errors never repeat the address";
+            continue;
+        }
+        EXPECT_EQ(a->host, c.host);
+        EXPECT_EQ(a->port, c.port);
+        EXPECT_EQ(a->user, c.user);
+        EXPECT_EQ(a->password, c.password);
+        EXPECT_EQ(a->Shown().find("pw"), std::string::npos);
+    }
+}
+
+}  // namespace
