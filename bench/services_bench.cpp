@@ -5,9 +5,6 @@
 // Targets and measured numbers: docs/benchmarks.md.
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,23 +19,9 @@
 #include "game/progress/Keys.h"
 #include "game/shell/LeaderboardIds.h"
 #include "game/shell/Preloader.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace {
-
-// A loopback port with nothing listening on it: a server that is down.
-int ClosedPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
-}
 
 // The game after start-up, in a run, with the services signed in.
 struct ServicedRun {
@@ -64,7 +47,7 @@ struct ServicedRun {
         book = eng::BoardBook::Open(path, error);
         auto boards = game::LeaderboardIds::Boards();
         if (shared) {
-            auto address = eng::RedisAddress::Parse("redis://127.0.0.1:" + std::to_string(ClosedPort()), error);
+            auto address = eng::RedisAddress::Parse("redis://127.0.0.1:" + std::to_string(testing_support::FreeLoopbackPort()), error);
             services = std::make_unique<eng::SharedGameServices>(*world, *book, "bench", boards, *address);
         } else {
             services = std::make_unique<eng::LocalGameServices>(*world, *book, "bench", boards);
