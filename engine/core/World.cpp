@@ -221,14 +221,33 @@ void World::Frame(const InputState& in, double measuredSeconds) {
         RunTaps(nullptr);
         RunSteps(nullptr);
         scheduler_.Resume();
+        // What the steps and routines created or switched on sets up before it can
+        // meet a contact (a planet cloned this frame onto the tadpole). A frame that
+        // added nothing and changed no activity skips the pass; a behaviour merely
+        // re-enabled sets up when its first contact comes (SetUpForEvents).
+        if (behavioursDirty_ || hierarchyVersion_ != setUpAtVersion_) RunSetups(nullptr);
         RunContacts();
     }
     FinishFrame();
     store_->Commit();
+    if (std::string notice = store_->TakeNotice(); !notice.empty()) ShowNotice(notice);
+}
+
+void World::ShowNotice(const std::string& text) {
+    const Blueprint* prefab = content_->Prefab("notice");
+    if (prefab == nullptr) {
+        log_.Write("notice: " + text);
+        return;
+    }
+    Object& notice = Instantiate(*prefab, Vec3{});
+    if (Object* message = notice.Find("Message"))
+        if (auto* label = message->Get<TextLabel>()) label->text = text;
+    KeepAcrossLoads(notice);
 }
 
 void World::RunSetups(const Object* within) {
     SortBehaviours();
+    setUpAtVersion_ = hierarchyVersion_;
     // Indexing by position: set-ups may add behaviours, which wait for the next pass.
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -238,6 +257,17 @@ void World::RunSetups(const Object* within) {
         b->setUp_ = true;
         b->Setup();
     }
+}
+
+// A behaviour switched on by an earlier handler of the same contact step has
+// not set up yet: it does so now, before it hears of the contact. One on an
+// inactive object hears nothing.
+bool World::SetUpForEvents(Behaviour& b) {
+    if (b.setUp_) return true;
+    if (!b.object().activeInHierarchy()) return false;
+    b.setUp_ = true;
+    b.Setup();
+    return b.enabled && !b.removed();
 }
 
 void World::RunTaps(const Object* within) {
@@ -307,7 +337,7 @@ void World::RunContacts() {
             Object& obj = self->object();
             for (size_t i = 0; i < obj.components().size(); ++i) {
                 auto* beh = dynamic_cast<Behaviour*>(obj.components()[i].get());
-                if (beh != nullptr && beh->enabled && !beh->removed()) beh->OnTrigger(*other);
+                if (beh != nullptr && beh->enabled && !beh->removed() && SetUpForEvents(*beh)) beh->OnTrigger(*other);
             }
         }
     }
