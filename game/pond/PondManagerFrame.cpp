@@ -2,7 +2,6 @@
 // slides and the eating sound.
 #include <cmath>
 
-
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
