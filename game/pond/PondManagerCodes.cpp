@@ -145,10 +145,17 @@ void PondManager::WriteFeedGain(int32_t slot, int32_t exp, int32_t maxExp, int32
     }
     // The stored digit was exp - 1; the level-up clears it.
     AddToKey(saved, codes::KeyFor(codes::Exp, slot), -int64_t(exp - 1) * weight);
-    if (level + 1 <= 9)
-        AddToKey(saved, codes::KeyFor(codes::Level, slot), weight);
-    else if (level + 1 <= 18)
-        AddToKey(saved, codes::KeyFor(codes::Level2, slot), weight);
+    const char* family = level + 1 <= 9 ? codes::Level : level + 1 <= 18 ? codes::Level2 : nullptr;
+    if (family == nullptr) return;
+    // A digit already at 9 (only a damaged save has one below level 18) stays:
+    // raising it would carry into the next slot's digit.
+    std::string key = codes::KeyFor(family, slot);
+    int32_t value = saved.GetInt(key);
+    if (value >= 0 && (value / weight) % 10 == 9) {
+        Log("level digit of slot " + std::to_string(slot) + " in " + key + " is already 9; left as it is");
+        return;
+    }
+    AddToKey(saved, key, weight);
 }
 
 }  // namespace game
