@@ -204,13 +204,15 @@ TEST(PondCodes, FeedWritesExperienceAndLevelsBack) {
     struct Case {
         const char* what;
         int32_t levelDigit, level2Digit, expDigit;
-        int32_t expectLevel, expectLevel2, expectExp, expectLevelAfter;
+        int32_t expectLevel, expectLevel2, expectExp, expectLevelAfter, expectReloaded;
     };
     const Case cases[] = {
-        {"level 1 with 1 of 2 levels up", 1, 0, 1, 2, 0, 0, 2},
-        {"level 3 with 0 of 4 gains one", 3, 0, 0, 3, 0, 1, 3},
-        {"level 9 with 7 of 8 reaches the second part", 9, 0, 7, 9, 1, 0, 10},
-        {"level 18 with 7 of 8 keeps its digits", 9, 9, 7, 9, 9, 0, 18},
+        {"level 1 with 1 of 2 levels up", 1, 0, 1, 2, 0, 0, 2, 2},
+        {"level 3 with 0 of 4 gains one", 3, 0, 0, 3, 0, 1, 3, 3},
+        {"level 9 with 7 of 8 reaches the second part", 9, 0, 7, 9, 1, 0, 10, 10},
+        {"level 18 with 7 of 8 keeps its digits", 9, 9, 7, 9, 9, 0, 18, 18},
+        // A damaged save: a second-part 9 under level 18 never carries into slot 1.
+        {"level 10 stored as 1 + 9", 1, 9, 7, 1, 9, 0, 11, 10},
     };
     for (const Case& c : cases) {
         auto pd = StartPond({{"FreeTadCode", 1}, {"FreeTadLevelCode", c.levelDigit},
@@ -223,7 +225,8 @@ TEST(PondCodes, FeedWritesExperienceAndLevelsBack) {
         EXPECT_EQ(pd->pond->SriptOfClones[0]->level, c.expectLevelAfter) << c.what;
         // What was written reads back the same at the next visit.
         pd->Load();
-        EXPECT_EQ(pd->pond->tadLevel, Ints{c.expectLevelAfter}) << c.what;
+        EXPECT_EQ(pd->pond->tadLevel, Ints{c.expectReloaded}) << c.what;
+        EXPECT_EQ(pd->pond->numOfTadpoles, 1) << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
-// The pond's panels: the prefabs' contract paths, the tadpole info panel, the
-// shop and menu pages, the pan, the coin boxes and the gift keypad.
+// The pond's panels through the real pond scene: the prefabs' contract paths,
+// the tadpole info panel, the shop and menu pages, the pan, the coin boxes, the
+// gift keypad, and the run's button that opens the character menu.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,9 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <tuple>
-#include <utility>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Components.h"
@@ -19,7 +21,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/pond/PondManager.h"
-#include "game/run/ManagerGame.h"
+#include "game/pond/Swim.h"
 #include "game/pond/panels/CharacterIndex.h"
 #include "game/pond/panels/ClickOnTadpole.h"
 #include "game/pond/panels/Follow.h"
@@ -29,48 +31,68 @@
 #include "game/pond/panels/StoreDetails.h"
 #include "game/pond/panels/StoreManager.h"
 #include "game/pond/panels/SwipeManager.h"
-#include "tests/support/PanelWorld.h"
+#include "game/run/ManagerGame.h"
+#include "tests/support/PondDriver.h"
 #include "tests/support/RunDriver.h"
 
 namespace {
 
 using eng::Object;
-using testing_support::PanelWorld;
+using eng::Vec2;
+using testing_support::PondDriver;
+
+// A pond past the tutorial (no comments) holding the first `kinds` catchable
+// kinds, with these saved integers too.
+std::unique_ptr<PondDriver> Pond(int kinds, std::initializer_list<std::pair<const char*, int32_t>> saved = {}) {
+    auto pd = std::make_unique<PondDriver>();
+    pd->SaveKinds(kinds);
+    pd->tw.store.SetInt("Mission", 9);
+    for (auto& [key, value] : saved) pd->tw.store.SetInt(key, value);
+    pd->Load();
+    return pd;
+}
 
 // World positions go through the parent's matrix, so compare them with a small tolerance.
-::testing::AssertionResult Near(eng::Vec2 a, eng::Vec2 b) {
+::testing::AssertionResult Near(Vec2 a, Vec2 b) {
     if (std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
 }
 
-std::string Two(int i) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", i);
+// "Character07": a name with a two-digit number.
+std::string Numbered(const char* prefix, int i) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%02d", prefix, i);
     return text;
 }
 
+const std::string& Text(const PondDriver& pd, const std::string& path) {
+    return pd.Find(path).Get<eng::TextLabel>()->text;
+}
+
+void MenuDown(PondDriver& pd) {
+    pd.TapObject(pd.Find("/Menu/Button"));
+    ASSERT_TRUE(pd.RunUntil([&] { return !pd.pond->menuDown; }));
+}
+
 TEST(PondPanelPrefabs, CarryTheLinkedPathsTagsAndData) {
-    PanelWorld pw;
+    auto pd = Pond(1);
     for (int k = 0; k < 40; ++k) {
-        Object& c = pw.Find("/CharacterMenu/Strip/Character" + Two(k));
+        Object& c = pd->Find(Numbered("/CharacterMenu/Strip/Character", k));
         EXPECT_EQ(c.tag, "Character");
         ASSERT_NE(c.Get<game::CharacterIndex>(), nullptr);
         EXPECT_EQ(c.Get<game::CharacterIndex>()->index, k);
-        ASSERT_NE(c.Get<eng::Collider>(), nullptr);
-        EXPECT_FALSE(c.Get<eng::Collider>()->enabled);
+        EXPECT_EQ(c.Get<eng::Collider>()->enabled, k == 1) << "only owned kinds take taps";
         EXPECT_NE(c.Find("Tail"), nullptr);
-        EXPECT_NE(c.Get<eng::Sprite>(), nullptr);
     }
     int code = 1;
     for (int n = 1; n <= 8; ++n, code *= 10) {
-        Object& buy = pw.Find("/Shop/Strip/Turtles/Buy" + std::to_string(n));
+        Object& buy = pd->Find("/Shop/Strip/Turtles/Buy" + std::to_string(n));
         EXPECT_EQ(buy.tag, "BuyTurtle");
         const auto* d = buy.Get<game::StoreDetails>();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->code, code);
         EXPECT_EQ(d->index, n - 1);
         EXPECT_FALSE(d->detailName.empty());
-        EXPECT_NE(buy.Find("Price")->Get<eng::TextLabel>(), nullptr);
         EXPECT_FALSE(buy.Find("Owned")->activeSelf());
     }
     for (auto [path, tag] : {std::pair{"/Shop/Strip/TurtleUp", "TurtleUp"}, {"/Shop/Strip/TurtleDown", "TurtleDown"},
@@ -79,59 +101,61 @@ TEST(PondPanelPrefabs, CarryTheLinkedPathsTagsAndData) {
                              {"/Shop/Confirmation/Yes", "Buy"}, {"/Shop/Confirmation/No", "NoBuy"},
                              {"/CharacterMenu/Back", "CharacterMenuBack"}, {"/CharacterMenu/PageOne", "PageOne"},
                              {"/CharacterMenu/PageTwo", "PageTwo"}})
-        EXPECT_EQ(pw.Find(path).tag, tag) << path;
-    EXPECT_NE(pw.Find("/Shop/Strip/Turtles").Get<game::StoreManager>(), nullptr);
-    EXPECT_NE(pw.Find("/Shop/Confirmation/Question").Get<eng::TextLabel>(), nullptr);
-    EXPECT_NE(pw.Find("/CharacterMenu").Get<game::PageManager>(), nullptr);
-    EXPECT_FALSE(pw.Find("/Shop").activeSelf());
-    EXPECT_FALSE(pw.Find("/CharacterMenu").activeSelf());
+        EXPECT_EQ(pd->Find(path).tag, tag) << path;
+    EXPECT_EQ(pd->pond->commentBoxes.size(), 12u);
+    EXPECT_EQ(pd->pond->turtlePriceTag.size(), 8u);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- info panel
 
 struct InfoPanel {
-    PanelWorld pw;
-    game::ClickOnTadpole& panel = *pw.Find("/InfoPanel").Get<game::ClickOnTadpole>();
-    Object& box = pw.Find("/InfoPanel/Box");
-    eng::AudioSource& click = *pw.Find("/InfoPanel").Get<eng::AudioSource>();
+    std::unique_ptr<PondDriver> pd;
+    game::ClickOnTadpole& panel;
+    Object& box;
+    eng::AudioSource& click;
 
+    explicit InfoPanel(std::unique_ptr<PondDriver> pond)
+        : pd(std::move(pond)),
+          panel(*pd->Find("/InfoPanel").Get<game::ClickOnTadpole>()),
+          box(pd->Find("/InfoPanel/Box")),
+          click(*panel.au) {}
     float BoxX() const { return box.localPosition().x; }
     // Lets the click finish and the panel settle.
-    void Settle() { pw.tw.RunSeconds(2.0); }
-    bool Lit(const Object& tadpole) const { return tadpole.child(0)->child(1)->activeSelf(); }
+    void Settle() { pd->tw.RunSeconds(2.0); }
+    Object& Tadpole(int i) const { return pd->Find(Numbered("/Tadpole", i)); }
+    bool Lit(int i) const { return Tadpole(i).child(0)->child(1)->activeSelf(); }
+    void TapTadpole(int i) { pd->TapObject(Tadpole(i)); }
+    const std::string& Label(const char* part) const { return Text(*pd, std::string("/InfoPanel/Box/") + part); }
 };
 
 TEST(PondInfoPanel, SlidesOutWithTheTappedTadpoleAndSwitchesOrSlidesBack) {
-    InfoPanel ip;
-    Object& first = ip.pw.AddTadpole("Skyfin", {-1.0f, 1.0f}, 3, 2, 4);
-    Object& second = ip.pw.AddTadpole("Fern Flick", {1.2f, -1.0f}, 7, 8, 8);
-    ip.pw.TapObject(first);
+    // Slot 0 (Mossy Pip) has 1 of 2 experience, slot 1 (Ember Wiggle) 2 of 2.
+    InfoPanel ip(Pond(2, {{"FreeTadExpCode", 21}}));
+    ip.TapTadpole(0);
     EXPECT_TRUE(ip.panel.infoOut);
     EXPECT_LT(ip.BoxX(), -6.8f);  // set off from the hidden place
-    EXPECT_TRUE(ip.Lit(first));
+    EXPECT_TRUE(ip.Lit(0));
     EXPECT_FLOAT_EQ(ip.click.pitch, 1.3f);
     EXPECT_TRUE(ip.click.isPlaying());
     ip.Settle();
     EXPECT_FALSE(ip.panel.infoOut);
     EXPECT_NEAR(ip.BoxX(), -2.8f, 0.05f);
-    EXPECT_EQ(ip.pw.Find("/InfoPanel/Box/Name").Get<eng::TextLabel>()->text, "Skyfin");
-    EXPECT_EQ(ip.pw.Find("/InfoPanel/Box/Level").Get<eng::TextLabel>()->text, "- Level 3 -");
-    EXPECT_EQ(ip.pw.Find("/InfoPanel/Box/Head").Get<eng::Sprite>()->picture, "head_03");
-    EXPECT_FLOAT_EQ(ip.pw.Find("/InfoPanel/Box/ExpBar").localScale().x, 0.19f);
+    EXPECT_EQ(ip.Label("Name"), "Mossy Pip");
+    EXPECT_EQ(ip.Label("Level"), "- Level 1 -");
+    EXPECT_EQ(ip.pd->Find("/InfoPanel/Box/Head").Get<eng::Sprite>()->picture, "head_01");
+    EXPECT_FLOAT_EQ(ip.pd->Find("/InfoPanel/Box/ExpBar").localScale().x, 0.19f);
 
-    ip.pw.TapObject(second);  // jumps back to -6.5 and slides out again
-    EXPECT_FALSE(ip.Lit(first));
-    EXPECT_TRUE(ip.Lit(second));
+    ip.TapTadpole(1);  // jumps back to -6.5 and slides out again
+    EXPECT_FALSE(ip.Lit(0));
+    EXPECT_TRUE(ip.Lit(1));
     EXPECT_GT(ip.BoxX(), -6.5f);
     EXPECT_LT(ip.BoxX(), -6.0f);
     ip.Settle();
-    EXPECT_EQ(ip.pw.Find("/InfoPanel/Box/Name").Get<eng::TextLabel>()->text, "Fern Flick");
-    EXPECT_FLOAT_EQ(ip.pw.Find("/InfoPanel/Box/ExpBar").localScale().x, 0.38f);
+    EXPECT_EQ(ip.Label("Name"), "Ember Wiggle");
+    EXPECT_FLOAT_EQ(ip.pd->Find("/InfoPanel/Box/ExpBar").localScale().x, 0.38f);
 
-    ip.pw.tw.TapAt({0.0f, 3.0f});  // open water
-    EXPECT_FALSE(ip.Lit(second));
+    ip.pd->TapAt({0.0f, 3.2f});  // open water
+    EXPECT_FALSE(ip.Lit(1));
     EXPECT_TRUE(ip.panel.infoIn);
     EXPECT_FLOAT_EQ(ip.click.pitch, 1.1f);
     ip.Settle();
@@ -141,11 +165,14 @@ TEST(PondInfoPanel, SlidesOutWithTheTappedTadpoleAndSwitchesOrSlidesBack) {
 }
 
 TEST(PondInfoPanel, EmptyAndBrokenExperienceShowAnEmptyBar) {
-    for (auto [exp, maxExp] : {std::pair{0, 3}, {5, 0}, {-4, -2}}) {
-        InfoPanel ip;
-        ip.pw.AddTadpole("Pip", {0.0f, 0.0f}, 1, exp, maxExp);
-        ip.pw.tw.TapAt({0.0f, 0.0f});
-        EXPECT_EQ(ip.pw.Find("/InfoPanel/Box/ExpBar").localScale().x, 0.0f) << exp << "/" << maxExp;
+    InfoPanel ip(Pond(1));
+    for (auto [exp, maxExp] : {std::pair{0, 2}, {5, 0}, {-4, -2}}) {
+        game::Swim& swim = *ip.Tadpole(0).Get<game::Swim>();
+        swim.exp = exp;
+        swim.maxExp = maxExp;
+        ip.TapTadpole(0);
+        EXPECT_EQ(ip.pd->Find("/InfoPanel/Box/ExpBar").localScale().x, 0.0f) << exp << "/" << maxExp;
+        ip.Settle();
     }
 }
 
@@ -155,49 +182,45 @@ TEST(PondInfoPanel, RefusesTapsWhileTheFrogTalksOrTadpoleTapsAreOff) {
         float pitch;
     };
     for (Case c : {Case{true, false, 1.1f}, Case{false, true, 1.2f}}) {
-        InfoPanel ip;
-        Object& tad = ip.pw.AddTadpole("Pip", {0.0f, 0.0f}, 1, 0, 2);
-        ip.pw.TapObject(tad);
+        InfoPanel ip(Pond(1));
+        ip.TapTadpole(0);
         ip.Settle();
-        ip.pw.Find("/CommentBox").SetActive(c.commentBox);
-        ip.pw.pond->disableClickOnTad = c.tapsOff;
-        ip.pw.TapObject(tad);
+        ip.pd->Find("/CommentBox").SetActive(c.commentBox);
+        ip.pd->pond->disableClickOnTad = c.tapsOff;
+        ip.TapTadpole(0);
         EXPECT_FLOAT_EQ(ip.click.pitch, c.pitch);
         EXPECT_TRUE(ip.click.isPlaying());
         EXPECT_FALSE(ip.panel.infoOut);
         ip.Settle();
         // Taps off leave the earlier panel out; the frog's box sends it away.
         EXPECT_NEAR(ip.BoxX(), c.tapsOff ? -2.8f : -7.2f, 0.06f);
-        EXPECT_EQ(ip.Lit(tad), c.tapsOff);
+        EXPECT_EQ(ip.Lit(0), c.tapsOff);
     }
 }
 
 TEST(PondInfoPanel, CharacterFromTheMenuShowsSelectedAndGoesBackUnlessItIsTheRunner) {
     for (bool chosen : {true, false}) {
-        InfoPanel ip;
-        Object& menu = ip.pw.Find("/CharacterMenu");
-        menu.SetActive(true);
-        menu.SetPosition(eng::Vec2{-0.03f, 2.58f});
-        Object& entry = ip.pw.Find("/CharacterMenu/Strip/Character03");
-        entry.Get<eng::Collider>()->enabled = true;
-        ip.pw.TapObject(entry);
-        // The pond controller has saved the tapped kind as the runner; a runner
-        // that differs when the panel arrives sends it straight back.
-        if (!chosen) ip.pw.tw.store.SetInt("Index", 1);
-        EXPECT_EQ(ip.pw.Find("/InfoPanel/Box/Name").Get<eng::TextLabel>()->text, "Blushbean (selected)");
-        EXPECT_FALSE(ip.pw.Find("/InfoPanel/Box/ExpBar").activeSelf());
-        EXPECT_FALSE(ip.pw.Find("/InfoPanel/Box/Level").activeSelf());
+        InfoPanel ip(Pond(2));
+        PondDriver& pd = *ip.pd;
+        pd.TapObject(pd.Find("/CharacterButton"));
+        ASSERT_TRUE(pd.RunUntil([&] { return !game::PondManager::characterMenuDown; }));
+        pd.TapObject(pd.Find("/CharacterMenu/Strip/Character02"));
+        EXPECT_EQ(pd.tw.store.GetInt("Index"), 2);  // the pond saved the runner
+        EXPECT_EQ(ip.Label("Name"), "Ember Wiggle (selected)");
+        EXPECT_FALSE(pd.Find("/InfoPanel/Box/ExpBar").activeSelf());
+        EXPECT_FALSE(pd.Find("/InfoPanel/Box/Level").activeSelf());
         EXPECT_TRUE(ip.panel.fromCharacterMenu);
-        EXPECT_EQ(ip.panel.storeIndex, 3);
-        EXPECT_TRUE(ip.pw.pond->characterMenuUp);  // the menu was asked to close
+        EXPECT_EQ(ip.panel.storeIndex, 2);
+        EXPECT_TRUE(pd.pond->characterMenuUp);  // the menu was asked to close
+        // A runner that differs when the panel arrives sends it straight back.
+        if (!chosen) pd.tw.store.SetInt("Index", 1);
         ip.Settle();
         EXPECT_NEAR(ip.BoxX(), chosen ? -2.8f : -7.2f, 0.06f) << chosen;
+        EXPECT_FALSE(pd.Find("/CharacterMenu").activeSelf());
 
-        menu.SetActive(false);
-        Object& tad = ip.pw.AddTadpole("Pip", {0.0f, -1.0f}, 2, 1, 3);
-        ip.pw.TapObject(tad);  // a tadpole brings the level line and the bar back
-        EXPECT_TRUE(ip.pw.Find("/InfoPanel/Box/ExpBar").activeSelf());
-        EXPECT_TRUE(ip.pw.Find("/InfoPanel/Box/Level").activeSelf());
+        ip.TapTadpole(0);  // a tadpole brings the level line and the bar back
+        EXPECT_TRUE(pd.Find("/InfoPanel/Box/ExpBar").activeSelf());
+        EXPECT_TRUE(pd.Find("/InfoPanel/Box/Level").activeSelf());
         EXPECT_FALSE(ip.panel.fromCharacterMenu);
     }
 }
@@ -205,14 +228,17 @@ TEST(PondInfoPanel, CharacterFromTheMenuShowsSelectedAndGoesBackUnlessItIsTheRun
 // ---------------------------------------------------------------- shop and menu pages
 
 struct Shop {
-    PanelWorld pw;
-    Object& list = pw.Find("/Shop/Strip/Turtles");
-    Object& strip = pw.Find("/Shop/Strip");
+    std::unique_ptr<PondDriver> pd = Pond(1);
+    Object& list = pd->Find("/Shop/Strip/Turtles");
+    Object& strip = pd->Find("/Shop/Strip");
     game::StoreManager& store = *list.Get<game::StoreManager>();
 
-    Shop() { pw.Find("/Shop").SetActive(true); }
-    void Press(const char* button) { pw.TapObject(pw.Find(std::string("/Shop/Strip/") + button)); }
-    void Settle() { pw.tw.RunSeconds(3.0); }
+    Shop() {
+        MenuDown(*pd);
+        pd->TapObject(pd->Find("/Menu/Shop"));
+    }
+    void Press(const std::string& button) { pd->TapObject(pd->Find("/Shop/Strip/" + button)); }
+    void Settle() { pd->tw.RunSeconds(3.0); }
 };
 
 TEST(PondShopPages, TurtlePagesStopAtTheirEndsAndStillMoveTheList) {
@@ -225,7 +251,8 @@ TEST(PondShopPages, TurtlePagesStopAtTheirEndsAndStillMoveTheList) {
                           Case{{"TurtleDown", "TurtleDown", "TurtleDown"}, 3, 18.4f},
                           Case{{"TurtleDown", "TurtleDown", "TurtleUp"}, 2, 9.33f}}) {
         Shop shop;
-        shop.list.SetPosition(eng::Vec2{0.4f, 0.6f});  // off its place: TurtleUp on page 1 puts it back
+        ASSERT_TRUE(shop.pd->Find("/Shop").activeSelf());
+        shop.list.SetPosition(Vec2{0.4f, 0.6f});  // off its place: TurtleUp on page 1 puts it back
         for (const char* p : c.presses) {
             shop.Press(p);
             shop.Settle();
@@ -233,17 +260,18 @@ TEST(PondShopPages, TurtlePagesStopAtTheirEndsAndStillMoveTheList) {
         EXPECT_EQ(shop.store.pageNum, c.page);
         EXPECT_FALSE(shop.store.move);
         EXPECT_TRUE(Near(shop.list.position().xy(), {0.1f, c.y})) << c.presses.size();
+        EXPECT_EQ(shop.list.position().z, 0.0f);
     }
 }
 
 TEST(PondShopPages, NextAlternatesTheStripFromWhereverItIs) {
     Shop shop;
     shop.Press("Next");
-    EXPECT_EQ(shop.store.parentDestination, (eng::Vec2{2.27f, -0.15f}));
-    shop.pw.tw.Run(5);  // under way, then a quick second tap on the page's other button
+    EXPECT_EQ(shop.store.parentDestination, (Vec2{2.27f, -0.15f}));
+    shop.pd->tw.Run(5);  // under way, then a quick second tap
     EXPECT_TRUE(shop.store.parentMove);
-    shop.pw.TapObject(shop.pw.Find("/Shop/Strip/Next"));
-    EXPECT_EQ(shop.store.parentDestination, (eng::Vec2{-3.53f, -0.15f}));
+    shop.Press("Next");
+    EXPECT_EQ(shop.store.parentDestination, (Vec2{-3.53f, -0.15f}));
     shop.Settle();
     EXPECT_FALSE(shop.store.parentMove);
     EXPECT_EQ(shop.strip.position(), (eng::Vec3{-3.53f, -0.15f, 0.0f}));
@@ -251,76 +279,93 @@ TEST(PondShopPages, NextAlternatesTheStripFromWhereverItIs) {
     shop.Settle();
     EXPECT_EQ(shop.strip.position(), (eng::Vec3{2.27f, -0.15f, 0.0f}));
     // The coral page now faces the player, with its own way back.
-    EXPECT_NEAR(shop.pw.Find("/Shop/Strip/Corals/Basic").position().x, 0.0f, 0.01f);
-    shop.pw.TapObject(shop.pw.Find("/Shop/Strip/Corals/Back"));
+    EXPECT_NEAR(shop.pd->Find("/Shop/Strip/Corals/Basic").position().x, 0.0f, 0.01f);
+    shop.Press("Corals/Back");
     shop.Settle();
     EXPECT_EQ(shop.strip.position(), (eng::Vec3{-3.53f, -0.15f, 0.0f}));
 }
 
 TEST(PondCharacterPages, PageButtonsMoveTheStripAndOtherPagesLeaveIt) {
-    PanelWorld pw;
-    Object& menu = pw.Find("/CharacterMenu");
-    menu.SetActive(true);
-    menu.SetPosition(eng::Vec2{-0.03f, 2.58f});
+    auto pd = Pond(1);
+    pd->TapObject(pd->Find("/CharacterButton"));
+    ASSERT_TRUE(pd->RunUntil([&] { return !game::PondManager::characterMenuDown; }));
+    Object& menu = pd->Find("/CharacterMenu");
     auto& pages = *menu.Get<game::PageManager>();
-    Object& strip = pw.Find("/CharacterMenu/Strip");
-    pw.TapObject(pw.Find("/CharacterMenu/PageTwo"));
+    Object& strip = pd->Find("/CharacterMenu/Strip");
+    pd->TapObject(pd->Find("/CharacterMenu/PageTwo"));
     EXPECT_EQ(pages.pageNum, 2);
-    pw.tw.RunSeconds(4.0);
+    pd->tw.RunSeconds(4.0);
     EXPECT_NEAR(strip.localPosition().y, pages.pageTwoY, 0.01f);
     // Page two's first entry now stands where page one's did.
-    EXPECT_NEAR(pw.Find("/CharacterMenu/Strip/Character21").position().y,
-                menu.position().y + pw.Find("/CharacterMenu/Strip/Character01").localPosition().y, 0.01f);
+    EXPECT_NEAR(pd->Find("/CharacterMenu/Strip/Character21").position().y,
+                menu.position().y + pd->Find("/CharacterMenu/Strip/Character01").localPosition().y, 0.01f);
     pages.pageNum = 3;
     float y = strip.localPosition().y;
-    pw.tw.Run(30);
+    pd->tw.Run(30);
     EXPECT_EQ(strip.localPosition().y, y);
-    pw.TapObject(pw.Find("/CharacterMenu/PageOne"));
-    pw.tw.RunSeconds(4.0);
+    pd->TapObject(pd->Find("/CharacterMenu/PageOne"));
+    pd->tw.RunSeconds(4.0);
     EXPECT_NEAR(strip.localPosition().y, pages.pageOneY, 0.01f);
 }
 
 // ---------------------------------------------------------------- the pan
 
 struct Pan {
-    PanelWorld pw;
-    game::SwipeManager& swipe = pw.camera->Add<game::SwipeManager>();
+    std::unique_ptr<PondDriver> pd;
+    Object& camera;
+    game::SwipeManager& swipe;
     static constexpr float kPixelsPerUnit = 96.0f;  // 960 px over a view 10 units tall
-    eng::Vec2 finger{270.0f, 480.0f};
+    Vec2 finger{270.0f, 300.0f};
 
-    Pan() {
-        swipe.cam = eng::Link<eng::Camera>(pw.camera->Get<eng::Camera>());
-        swipe.characterMenu = eng::ObjectLink(pw.camera);
-        swipe.bottomLimit = 0.0f;
-        swipe.upperLimit = 3.0f;
+    explicit Pan(int kinds = 18)
+        : pd(Pond(kinds)), camera(pd->Find("/Camera")), swipe(*camera.Get<game::SwipeManager>()) {}
+    float ViewX() const { return camera.position().x; }
+    void Pointer(Vec2 screen, bool tap) {
+        eng::InputState in;
+        in.tap = tap;
+        in.held = true;
+        in.pointer = screen;
+        pd->tw.world.Frame(in, 0.0);
     }
-    float ViewX() const { return pw.camera->position().x; }
-    // Puts the finger down and moves it sideways by `units` of the screen over
-    // ten frames, holds it still for a second and lets go; returns the largest
-    // and smallest view x seen on the way.
+    // Puts the finger down, moves it sideways by `units` of the screen over ten
+    // frames, holds it still for a second and lets go; returns the largest and
+    // smallest view x seen on the way.
     std::pair<float, float> Drag(float units) {
         float hi = ViewX(), lo = ViewX();
-        pw.Pointer(finger, true);
+        Pointer(finger, true);
         for (int i = 1; i <= 70; ++i) {
-            eng::Vec2 at{finger.x + units * kPixelsPerUnit * float(std::min(i, 10)) / 10.0f, finger.y};
-            pw.Pointer(at, false);
+            Pointer({finger.x + units * kPixelsPerUnit * float(std::min(i, 10)) / 10.0f, finger.y}, false);
             hi = std::max(hi, ViewX());
             lo = std::min(lo, ViewX());
         }
-        pw.tw.Run(1);
+        pd->tw.Run(1);
         return {hi, lo};
     }
 };
+
+TEST(PondPan, OnlyACrowdedPondPans) {
+    for (int kinds : {17, 18}) {
+        Pan pan(kinds);
+        EXPECT_EQ(pan.swipe.enabled, kinds > 17);
+        pan.Drag(-1.5f);
+        EXPECT_EQ(pan.ViewX() > 1.0f, kinds > 17) << kinds;
+        if (kinds == 17) {
+            EXPECT_EQ(pan.ViewX(), 0.0f);
+        }
+    }
+}
 
 TEST(PondPan, FollowsTheFingerOneToOneBetweenTheLimits) {
     Pan pan;
     pan.Drag(-1.5f);  // finger to the left: the view moves right by as much
     EXPECT_NEAR(pan.ViewX(), 1.5f, 0.02f);
-    EXPECT_EQ(pan.pw.camera->position().z, -10.0f);
-    pan.pw.tw.Run(60);  // let go: it stays where the drag left it
+    EXPECT_EQ(pan.camera.position().z, -10.0f);
+    pan.pd->tw.Run(60);  // let go: it stays where the drag left it
     EXPECT_NEAR(pan.ViewX(), 1.5f, 0.02f);
     pan.Drag(0.5f);
     EXPECT_NEAR(pan.ViewX(), 1.0f, 0.02f);
+    // The info panel rides along with the view.
+    EXPECT_NEAR(pan.pd->Find("/InfoPanel").position().x, pan.ViewX(), 1e-4f);
 }
 
 TEST(PondPan, StopsAtEachLimit) {
@@ -333,107 +378,139 @@ TEST(PondPan, StopsAtEachLimit) {
     EXPECT_NEAR(pan.ViewX(), 0.0f, 0.02f);
 }
 
-TEST(PondPan, BackToOriginWinsOverDragsAndThenReturnsToTheDragsPlace) {
+TEST(PondPan, AnOpenPanelPullsTheViewHome) {
     Pan pan;
     pan.Drag(-2.0f);
-    pan.swipe.backToOri = true;
-    pan.Drag(-0.5f);
+    MenuDown(*pan.pd);
+    pan.pd->TapObject(pan.pd->Find("/Menu/Shop"));
+    EXPECT_TRUE(pan.swipe.backToOri);
+    pan.Drag(-0.5f);  // dragging does not move it
+    EXPECT_NEAR(pan.ViewX(), 0.0f, 0.02f);
+    // The closing tap is a touch at home, so the view stays there.
+    pan.pd->TapObject(pan.pd->Find("/Shop/Close"));
+    EXPECT_FALSE(pan.swipe.backToOri);
+    pan.pd->tw.Run(90);
+    EXPECT_NEAR(pan.ViewX(), 0.0f, 0.02f);
+}
+
+TEST(PondPan, ClearedWithoutATouchTheViewGoesBackToWhereTheDragLeftIt) {
+    Pan pan;
+    pan.Drag(-2.0f);
+    pan.swipe.backToOri = true;  // as a feeding's end clears it, with no tap
+    pan.pd->tw.Run(90);
     EXPECT_NEAR(pan.ViewX(), 0.0f, 0.02f);
     pan.swipe.backToOri = false;
-    pan.pw.tw.Run(90);
-    EXPECT_NEAR(pan.ViewX(), 2.5f, 0.02f);
+    pan.pd->tw.Run(90);
+    EXPECT_NEAR(pan.ViewX(), 2.0f, 0.02f);
 }
 
 TEST(PondPan, AWishOnALimitExactlyMovesNothing) {
     Pan pan;  // no touch yet: the wish is 0 - 0, the lower limit itself
-    pan.pw.camera->SetLocalPosition(eng::Vec3{1.0f, 0.0f, -10.0f});
-    pan.pw.tw.Run(30);
+    pan.camera.SetLocalPosition(eng::Vec3{1.0f, 0.0f, -10.0f});
+    pan.pd->tw.Run(30);
     EXPECT_EQ(pan.ViewX(), 1.0f);
     pan.swipe.reset = true;  // pinned just inside the lower limit
-    pan.pw.tw.Run(120);
+    pan.pd->tw.Run(120);
     EXPECT_NEAR(pan.ViewX(), 0.1f, 0.01f);
 }
 
 // ---------------------------------------------------------------- coin boxes
 
-struct CoinBoxes {
-    PanelWorld pw;
-    std::vector<Object*> boxes;
-
-    // Shows one box on each of the first tadpoles, as the pond does at feeding time.
-    CoinBoxes(int tadpoles, int boxCount, int32_t coins) {
-        eng::Store& saved = pw.tw.store;
-        saved.SetInt("CoinCount", coins);
-        saved.SetInt("CollectedCoin", 0);
-        saved.SetInt("CoinCollectAmount", 50 * tadpoles);
-        const eng::Blueprint& bp = *pw.tw.world.content().Prefab("pond_coin_box");
-        for (int i = 0; i < tadpoles; ++i) {
-            Object& tad = pw.AddTadpole("T" + Two(i), {-2.0f + 0.8f * float(i % 6), -2.0f + 2.0f * float(i / 6)}, 1, 0, 2);
-            if (i >= boxCount) continue;
-            Object& box = pw.tw.world.Instantiate(bp, {});
-            box.name = "CoinBox" + Two(i);
-            box.Get<game::Follow>()->owner = eng::ObjectLink(&tad);
-            box.SetActive(true);
-            boxes.push_back(&box);
+// Taps a coin box where no other box lies in front of it (boxes ride on
+// tadpoles that swim about and may overlap).
+void TapBox(PondDriver& pd, const Object& box) {
+    const eng::Collider& c = *box.Get<eng::Collider>();
+    Vec2 centre = c.WorldCenter();
+    float r = c.WorldRadius() * 0.9f;
+    for (Vec2 d : {Vec2{0, 0}, Vec2{r, 0}, Vec2{-r, 0}, Vec2{0, r}, Vec2{0, -r}, Vec2{r, r} * 0.7f, Vec2{-r, r} * 0.7f,
+                   Vec2{r, -r} * 0.7f, Vec2{-r, -r} * 0.7f}) {
+        if (pd.tw.world.PointTest(centre + d) == &c) {
+            pd.TapAt(centre + d);
+            return;
         }
-        pw.tw.Run(1);
     }
-    std::string Counter() const { return pw.Find("/Hud/CoinText").Get<eng::TextLabel>()->text; }
-};
+    ADD_FAILURE() << box.name << " is covered";
+}
+
+// A pond at feeding time whose reward is still waiting.
+std::unique_ptr<PondDriver> FeedingTime(int kinds, int32_t coins) {
+    auto pd = std::make_unique<PondDriver>();
+    pd->SaveKinds(kinds);
+    for (auto [key, value] : {std::pair{"Mission", 4}, {"CoinCount", coins}, {"CollectedCoin", 0}})
+        pd->tw.store.SetInt(key, value);
+    pd->Load();
+    pd->PageAllComments();
+    return pd;
+}
 
 TEST(PondCoinBoxes, FirstTapPaysTheWholeRewardAndTheCounterRisesFiftyPerBox) {
     struct Case {
-        int tadpoles, boxes;
+        int tadpoles;
         const char* counterAtEnd;
     };
-    for (Case c : {Case{6, 6, "400"}, Case{8, 6, "400"}, Case{2, 6, "200"}}) {
-        CoinBoxes cb(c.tadpoles, c.boxes, 100);
-        eng::Store& saved = cb.pw.tw.store;
-        const int shown = std::min(c.tadpoles, c.boxes);
-        for (int i = 0; i < shown; ++i) {
-            auto& sound = *cb.boxes[size_t(i)]->Get<eng::AudioSource>();
+    for (Case c : {Case{6, "400"}, Case{14, "700"}}) {
+        auto pd = FeedingTime(c.tadpoles, 100);
+        eng::Store& saved = pd->tw.store;
+        ASSERT_TRUE(pd->pond->hungry);
+        EXPECT_EQ(saved.GetInt("CoinCollectAmount"), 50 * c.tadpoles);
+        std::vector<Object*> boxes;
+        for (auto& f : pd->pond->commentBoxes)
+            if (f->object().activeSelf()) boxes.push_back(&f->object());
+        ASSERT_EQ(boxes.size(), size_t(std::min(c.tadpoles, 12)));
+        std::string before = Text(*pd, "/Hud/CoinText");
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            auto& sound = *boxes[i]->Get<eng::AudioSource>();
             uint64_t plays = sound.playSerial;
-            cb.pw.TapObject(*cb.boxes[size_t(i)]);
+            TapBox(*pd, *boxes[i]);
             EXPECT_EQ(sound.playSerial, plays + 1);
             // Every tadpole's share at the first tap, nothing more after it.
             EXPECT_EQ(saved.GetInt("CoinCount"), 100 + 50 * c.tadpoles) << c.tadpoles << " tadpoles, box " << i;
             EXPECT_EQ(saved.GetInt("CollectedCoin"), 1);
-            cb.pw.tw.Run(6);
+            pd->tw.Run(4);
         }
-        EXPECT_EQ(cb.Counter(), "0");  // the first jump comes 1.5 s after its tap
-        cb.pw.tw.RunSeconds(1.7);
-        EXPECT_EQ(cb.Counter(), c.counterAtEnd);
-        for (Object* box : cb.boxes) EXPECT_FALSE(box->activeSelf());
-        EXPECT_EQ(cb.pw.Find("/Hud/CoinText").Get<eng::TextLabel>()->fontSize, 40.0f);
+        EXPECT_EQ(Text(*pd, "/Hud/CoinText"), before);  // the first jump comes 1.5 s after its tap
+        pd->tw.RunSeconds(1.7);
+        EXPECT_EQ(Text(*pd, "/Hud/CoinText"), c.counterAtEnd);
+        if (c.tadpoles <= 12) {
+            EXPECT_EQ(c.counterAtEnd, std::to_string(saved.GetInt("CoinCount")));
+        }
+        for (Object* box : boxes) EXPECT_FALSE(box->activeSelf());
     }
 }
 
 TEST(PondCoinBoxes, CoinsFlyToTheCounterAndTheBoxShrinksAway) {
-    CoinBoxes cb(1, 1, 0);
-    Object& box = *cb.boxes[0];
+    auto pd = FeedingTime(1, 0);
+    Object& box = pd->Find("/CoinBox00");
+    ASSERT_TRUE(box.activeSelf());
     std::vector<Object*> coins(box.children().begin(), box.children().end());
-    cb.pw.TapObject(box);
-    cb.pw.tw.Run(2);
+    float font = pd->Find("/Hud/CoinText").Get<eng::TextLabel>()->fontSize;
+    pd->TapObject(box);
+    pd->tw.Run(2);
     EXPECT_TRUE(coins.front()->activeSelf());
     EXPECT_EQ(coins.front()->parent(), nullptr);  // free of the box, flying in world space
-    cb.pw.tw.RunSeconds(1.0);
+    eng::Affine m = coins.front()->WorldMatrix();
+    EXPECT_NEAR(std::sqrt(m.a * m.a + m.b * m.b), 0.8f, 1e-4f) << "as large as in the box, not the tadpole's size";
+    pd->tw.RunSeconds(1.0);
     EXPECT_LT(box.localScale().x, 0.01f);
     EXPECT_LT(box.localScale().y, 0.0f);
-    cb.pw.tw.RunSeconds(2.0);
+    pd->tw.RunSeconds(0.52);
+    EXPECT_EQ(pd->Find("/Hud/CoinText").Get<eng::TextLabel>()->fontSize, font + 8.0f);  // the pulse
+    pd->tw.RunSeconds(2.0);
+    EXPECT_EQ(pd->Find("/Hud/CoinText").Get<eng::TextLabel>()->fontSize, font);
     for (Object* coin : coins) EXPECT_FALSE(coin->activeSelf());  // all arrived
 }
 
 TEST(PondCoinBoxes, ASecondTapOnAShrinkingBoxOnlyPlaysItsSound) {
-    CoinBoxes cb(2, 2, 0);
-    Object& box = *cb.boxes[0];
+    auto pd = FeedingTime(2, 0);
+    Object& box = pd->Find("/CoinBox00");
     auto& sound = *box.Get<eng::AudioSource>();
-    cb.pw.TapObject(box);
-    cb.pw.tw.Run(1);
+    pd->TapObject(box);
+    pd->tw.Run(1);
     uint64_t plays = sound.playSerial;
-    cb.pw.TapObject(box);
+    pd->TapObject(box);
     EXPECT_EQ(sound.playSerial, plays + 1);
-    cb.pw.tw.RunSeconds(2.0);
-    EXPECT_EQ(cb.Counter(), "50");
+    pd->tw.RunSeconds(2.0);
+    EXPECT_EQ(Text(*pd, "/Hud/CoinText"), "50");
 }
 
 // ---------------------------------------------------------------- gift keypad
@@ -442,23 +519,26 @@ TEST(PondCoinBoxes, ASecondTapOnAShrinkingBoxOnlyPlaysItsSound) {
 constexpr const char* kGiftDigits = "314159";
 
 struct Keypad {
-    PanelWorld pw;
-    Object* pad;
+    std::unique_ptr<PondDriver> pd;
+    Object* pad = nullptr;
 
-    explicit Keypad(bool hadGift) {
-        if (hadGift) pw.tw.store.SetInt("FreeGems", 1);
-        pw.tw.store.SetInt("CoinCount", 120);
-        pad = &pw.tw.world.Instantiate(*pw.tw.world.content().Prefab("pond_numpad"), {-0.01f, -4.06f});
-        pw.tw.Run(1);
+    explicit Keypad(bool hadGift) : pd(Pond(1, {{"CoinCount", 120}})) {
+        if (hadGift) pd->tw.store.SetInt("FreeGems", 1);
+        Open();
+    }
+    void Open() {
+        MenuDown(*pd);
+        pd->TapObject(pd->Find("/Menu/Gift"));
+        pad = pd->pond->np.get();
     }
     void Press(char digit) {
-        pw.TapObject(*pad->Find(std::string("Key") + digit));
-        pw.tw.Run(2);
+        pd->TapObject(*pad->Find(std::string("Key") + digit));
+        pd->tw.Run(2);
     }
     void PressAll(const std::string& digits) {
         for (char d : digits) Press(d);
     }
-    bool Open() const { return !pad->removed(); }
+    bool Lit(char digit) const { return pad->Find(std::string("Key") + digit)->Get<eng::Sprite>()->color == eng::Color{}; }
 };
 
 TEST(PondKeypad, SixPressesGiveTheGiftOncePerSaveAndTheKeypadGoes) {
@@ -470,23 +550,42 @@ TEST(PondKeypad, SixPressesGiveTheGiftOncePerSaveAndTheKeypadGoes) {
     for (Case c : {Case{false, kGiftDigits, true}, Case{true, kGiftDigits, false}, Case{false, "314158", false},
                    Case{false, "914159", false}, Case{false, "111111", false}}) {
         Keypad kp(c.hadGift);
+        ASSERT_NE(kp.pad, nullptr);
+        EXPECT_EQ(kp.pad->position().xy(), (Vec2{-0.01f, -4.06f}));
         kp.PressAll(c.digits);
         const char* what = c.digits;
-        EXPECT_EQ(kp.pw.tw.store.GetInt("CoinCount"), c.gift ? 3120 : 120) << what;
-        EXPECT_EQ(kp.pw.tw.store.Has("FreeGems"), c.gift || c.hadGift) << what;
-        EXPECT_EQ(kp.pw.Find("/Menu/Gift").activeSelf(), !c.gift) << what;
-        if (c.gift) EXPECT_EQ(kp.pw.Find("/Hud/CoinText").Get<eng::TextLabel>()->text, "3120");
-        EXPECT_TRUE(kp.pad->Find("Key1")->Get<eng::Sprite>()->color == (eng::Color{1, 1, 1, 1})) << "pressed keys light up";
-        kp.pw.tw.RunSeconds(0.3);
-        EXPECT_TRUE(kp.Open()) << what;
-        kp.pw.tw.RunSeconds(0.1);
-        EXPECT_FALSE(kp.Open()) << what;
+        eng::Store& saved = kp.pd->tw.store;
+        EXPECT_EQ(saved.GetInt("CoinCount"), c.gift ? 3120 : 120) << what;
+        EXPECT_EQ(saved.Has("FreeGems"), c.gift || c.hadGift) << what;
+        EXPECT_EQ(kp.pd->Find("/Menu/Gift").activeSelf(), !c.gift) << what;
+        if (c.gift) {
+            EXPECT_EQ(Text(*kp.pd, "/Hud/CoinText"), "3120");
+        }
+        EXPECT_TRUE(kp.Lit(c.digits[0])) << "pressed keys light up";
+        kp.pd->tw.RunSeconds(0.3);
+        EXPECT_FALSE(kp.pad->removed()) << what;
+        kp.pd->tw.RunSeconds(0.1);
+        EXPECT_TRUE(kp.pad->removed()) << what;
     }
+}
+
+TEST(PondKeypad, TheGiftCodeAgainOnTheSameSaveAddsNothing) {
+    Keypad kp(false);
+    kp.PressAll(kGiftDigits);
+    kp.pd->tw.RunSeconds(0.5);
+    EXPECT_EQ(kp.pd->tw.store.GetInt("CoinCount"), 3120);
+    kp.pd->Find("/Menu/Gift").SetActive(true);  // even if the button were there again
+    kp.pd->tw.RunSeconds(1.0);
+    kp.Open();
+    ASSERT_NE(kp.pad, nullptr);
+    kp.PressAll(kGiftDigits);
+    kp.pd->tw.RunSeconds(0.5);
+    EXPECT_EQ(kp.pd->tw.store.GetInt("CoinCount"), 3120);
 }
 
 TEST(PondKeypad, ASeventhPressAndOtherTapsChangeNothing) {
     Keypad kp(false);
-    kp.pw.tw.TapAt({0.0f, 3.0f});  // not a key
+    kp.pd->TapAt(kp.pad->Find("Panel")->position().xy() + Vec2{0.0f, -2.0f});  // between the keys: not a key
     kp.PressAll("31415");
     game::NumPad& pad = *kp.pad->Get<game::NumPad>();
     EXPECT_EQ(pad.inputCount, 5);
@@ -495,11 +594,11 @@ TEST(PondKeypad, ASeventhPressAndOtherTapsChangeNothing) {
     kp.Press('9');  // a seventh within the 0.4 s
     EXPECT_EQ(pad.inputCount, 6);
     EXPECT_EQ(pad.correctCode, 5);
-    EXPECT_FALSE(kp.pad->Find("Key9")->Get<eng::Sprite>()->color == (eng::Color{1, 1, 1, 1}));
-    kp.pw.tw.RunSeconds(0.5);
-    EXPECT_FALSE(kp.Open());
-    EXPECT_EQ(kp.pw.tw.store.GetInt("CoinCount"), 120);
-    EXPECT_FALSE(kp.pw.tw.store.Has("FreeGems"));
+    EXPECT_FALSE(kp.Lit('9'));
+    kp.pd->tw.RunSeconds(0.5);
+    EXPECT_TRUE(kp.pad->removed());
+    EXPECT_EQ(kp.pd->tw.store.GetInt("CoinCount"), 120);
+    EXPECT_FALSE(kp.pd->tw.store.Has("FreeGems"));
 }
 
 TEST(PondKeypad, GiftCodeSettingIsCheckedWhenRead) {
@@ -530,7 +629,7 @@ TEST(PondKeypad, GiftCodeSettingIsCheckedWhenRead) {
 // ---------------------------------------------------------------- choosing a runner after a run
 
 TEST(PondCharacterMenuButton, TheRunsEndWindowOpensThePondWithTheMenuComingDown) {
-    auto run = testing_support::StartRun({});
+    auto run = testing_support::StartRun({{"Mission", 9}});
     game::ManagerGame& m = *run->man;
     m.starPos = 100;  // no revive offer
     run->Lose();
@@ -540,7 +639,10 @@ TEST(PondCharacterMenuButton, TheRunsEndWindowOpensThePondWithTheMenuComingDown)
     EXPECT_TRUE(game::PondManager::characterMenuDown);
     ASSERT_EQ(run->tw.world.sceneNumber(), 1);
     run->tw.Run(1);
-    Object* pond = run->tw.world.FindPath("/Pond");
-    ASSERT_NE(pond, nullptr);
-    EXPECT_TRUE(pond->Get<game::PondManager>()->disableClickOnTad);
+    Object& menu = *run->tw.world.FindPath("/CharacterMenu");
+    EXPECT_TRUE(menu.activeSelf());
+    ASSERT_TRUE(run->RunUntil([] { return !game::PondManager::characterMenuDown; }, 300));
+    EXPECT_NEAR(menu.position().y, 2.58f, 0.1f);
 }
+
+}  // namespace

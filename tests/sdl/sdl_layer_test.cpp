@@ -31,6 +31,17 @@ struct WorldFixture : ::testing::Test {
     World world{store, content, sounds};
 };
 
+// A touch event of one finger at a fraction of the window.
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
 }  // namespace
 
 TEST(ViewFit, KeepsPortraitAspectsAndLetterboxesTheRest) {
@@ -59,15 +70,6 @@ TEST(PointerInput, OneTouchOrClickIsOneTapInViewPixels) {
         e.button.y = y;
         return e;
     };
-    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        return e;
-    };
     const Vec2 hidpi{2.0f, 2.0f}, output{2000.0f, 1200.0f}, view{662.0f, 0.0f};
 
     in.BeginFrame();
@@ -89,17 +91,17 @@ TEST(PointerInput, OneTouchOrClickIsOneTapInViewPixels) {
 
     // The first finger is the pointer; a second one neither taps nor moves it.
     in.BeginFrame();
-    in.Handle(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), hidpi, output);
+    in.Handle(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), hidpi, output);
     s = in.Sample(view);
     EXPECT_TRUE(s.tap && s.held);
     EXPECT_EQ(s.pointer, (Vec2{338.0f, 600.0f}));
     in.BeginFrame();
-    in.Handle(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f), hidpi, output);
-    in.Handle(finger(SDL_FINGERUP, 8, 0.1f, 0.1f), hidpi, output);
+    in.Handle(Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f), hidpi, output);
+    in.Handle(Finger(SDL_FINGERUP, 8, 0.1f, 0.1f), hidpi, output);
     s = in.Sample(view);
     EXPECT_TRUE(!s.tap && s.held);
     EXPECT_EQ(s.pointer, (Vec2{338.0f, 600.0f}));
-    in.Handle(finger(SDL_FINGERUP, 7, 0.5f, 0.5f), hidpi, output);
+    in.Handle(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f), hidpi, output);
     EXPECT_FALSE(in.Sample(view).held);
 }
 
@@ -131,24 +133,15 @@ TEST(PointerInput, HeldMouseOrFingerDragsThePointer) {
     e.button.y = 410;
     in.Handle(e, scale, output);
 
-    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event f{};
-        f.type = type;
-        f.tfinger.touchId = 1;
-        f.tfinger.fingerId = id;
-        f.tfinger.x = x;
-        f.tfinger.y = y;
-        return f;
-    };
     in.BeginFrame();
-    in.Handle(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), scale, output);
+    in.Handle(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), scale, output);
     in.BeginFrame();
-    in.Handle(finger(SDL_FINGERMOTION, 4, 0.9f, 0.9f), scale, output);  // another finger: ignored
-    in.Handle(finger(SDL_FINGERMOTION, 3, 0.25f, 0.5f), scale, output);
+    in.Handle(Finger(SDL_FINGERMOTION, 4, 0.9f, 0.9f), scale, output);  // another finger: ignored
+    in.Handle(Finger(SDL_FINGERMOTION, 3, 0.25f, 0.5f), scale, output);
     s = in.Sample(view);
     EXPECT_TRUE(s.held && !s.tap);
     EXPECT_EQ(s.pointer, (Vec2{135.0f, 480.0f}));
-    in.Handle(finger(SDL_FINGERUP, 3, 0.25f, 0.5f), scale, output);
+    in.Handle(Finger(SDL_FINGERUP, 3, 0.25f, 0.5f), scale, output);
     s = in.Sample(view);
     EXPECT_FALSE(s.held);
     EXPECT_EQ(s.pointer, (Vec2{135.0f, 480.0f}));

@@ -43,7 +43,8 @@ void Follow::OnTap() {
         StartRoutine(CoinExpand());
         for (size_t i = 0; i < coins.size(); ++i) {
             if (!coins[i]) continue;
-            coins[i]->SetParent(owner.get(), false);
+            // Keeping the world scale: the tadpoles are drawn small, the coins are not.
+            coins[i]->SetParent(owner.get());
             coins[i]->SetLocalPosition(eng::Vec3{});
             if (i < coinsScript.size() && coinsScript[i]) coinsScript[i]->reset = true;
         }
