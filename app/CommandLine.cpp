@@ -27,9 +27,20 @@ bool ParseWhole(const char* text, long long lo, long long hi, long long& out) {
 }  // namespace
 
 bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
+    // An option's value: present, not empty, and not the next option (so that
+    // "--replay --save X" does not replay a file named "--save").
     auto need = [&](int& i, const char* name) -> const char* {
         if (i + 1 >= argc) {
             error = std::string(name) + " needs a value";
+            return nullptr;
+        }
+        const char* value = argv[i + 1];
+        if (*value == '\0') {
+            error = std::string(name) + " needs a value, not an empty one";
+            return nullptr;
+        }
+        if (std::strncmp(value, "--", 2) == 0) {
+            error = std::string(name) + " needs a value before the option " + value;
             return nullptr;
         }
         return argv[++i];

@@ -1,6 +1,7 @@
 #include "app/ProgressCommand.h"
 
 #include "engine/store/SqliteStore.h"
+#include "game/progress/KeyKinds.h"
 
 #include <algorithm>
 #include <charconv>
@@ -77,9 +78,20 @@ int RunProgressCommand(const std::vector<std::string>& args, const std::string& 
     int32_t value = 0;
     if (subcommand == "set" && !ParseInt32(args[2], value))
         return usage("\"" + args[2] + "\" is not a whole number from -2147483648 to 2147483647");
+    const bool writing = subcommand == "set" || subcommand == "set-text";
+    if (writing) {
+        // Each key of the game has one kind; a cell of the other would not read as written.
+        const std::optional<eng::ValueKind> kind = game::KindOfKey(args[1]);
+        if (kind == eng::ValueKind::kText && subcommand == "set")
+            return usage("\"" + args[1] + "\" holds a text; use set-text");
+        if (kind == eng::ValueKind::kInt && subcommand == "set-text")
+            return usage("\"" + args[1] + "\" holds a whole number; use set");
+    }
 
     try {
-        const auto store = eng::SqliteStore::Open(savePath, [&err](const std::string& message) { err << message << '\n'; });
+        const eng::StoreSetup setup{writing ? eng::StoreAccess::kEdit : eng::StoreAccess::kRead, game::KindOfKey};
+        const auto store =
+            eng::SqliteStore::Open(savePath, [&err](const std::string& message) { err << message << '\n'; }, setup);
         if (subcommand == "list") List(*store, out);
         if (subcommand == "get") Get(*store, args[1], out);
         if (subcommand == "set") store->SetInt(args[1], value);

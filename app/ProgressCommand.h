@@ -6,6 +6,8 @@
 #include <vector>
 
 // args are the words after "progress". Returns the exit code: 0 done, 1 the
-// save file could not be opened or written, 2 wrong usage (nothing written).
+// save file could not be opened or written (missing, for list and get; in use
+// by a running game, for set and set-text), 2 wrong usage (nothing written),
+// which includes writing a key of the game with the other kind than its own.
 int RunProgressCommand(const std::vector<std::string>& args, const std::string& savePath, std::ostream& out,
                        std::ostream& err);

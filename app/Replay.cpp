@@ -1,16 +1,41 @@
 #include "app/Replay.h"
 
+#include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+namespace {
+
+// A word of the file as shown in a message: long words are cut, so a bad
+// line of megabytes gives a message of one line.
+std::string Shown(const std::string& word) {
+    constexpr std::size_t kLongest = 40;
+    std::string shown(1, '"');
+    shown.append(word, 0, kLongest);
+    if (word.size() <= kLongest) return shown.append(1, '"');
+    return shown.append("...\" (").append(std::to_string(word.size())).append(" characters)");
+}
+
+}  // namespace
+
 bool Replay::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
+    std::error_code failure;
+    if (std::filesystem::is_directory(path, failure)) {
+        error = path + ": is a folder, not a replay file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";
         return false;
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return false;
+    }
     return LoadText(path, text.str(), error);
 }
 
@@ -22,20 +47,19 @@ bool Replay::LoadText(const std::string& name, const std::string& text, std::str
         ++number;
         if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream words(line);
-        long frame = 0;
-        std::string verb;
-        if (!(words >> frame)) {
-            std::string rest;
-            if (std::istringstream(line) >> rest) {
-                error = name + ":" + std::to_string(number) + ": expected a frame number, got \"" + rest + "\"";
-                return false;
-            }
-            continue;  // blank
-        }
         auto fail = [&](const std::string& msg) {
             error = name + ":" + std::to_string(number) + ": " + msg;
             return false;
         };
+        std::string first;
+        if (!(words >> first)) continue;  // blank
+        long frame = 0;
+        const char* end = first.data() + first.size();
+        const auto [stop, problem] = std::from_chars(first.data(), end, frame);
+        if (stop == first.data()) return fail("expected a frame number, got " + Shown(first));
+        if (problem == std::errc::result_out_of_range) return fail("the frame number " + Shown(first) + " is too large");
+        if (stop != end) return fail("expected a frame number, got " + Shown(first));
+        std::string verb;
         if (frame < 1) return fail("frame numbers start at 1");
         if (!(words >> verb)) return fail("expected tap, hold, release or back after the frame number");
         Event e{};
@@ -48,15 +72,14 @@ bool Replay::LoadText(const std::string& name, const std::string& text, std::str
         } else if (verb == "back") {
             e.kind = Event::kBack;
         } else {
-            return fail("unknown event \"" + verb + "\"");
+            return fail("unknown event " + Shown(verb));
         }
         std::string extra;
-        if (words >> extra) return fail("unexpected \"" + extra + "\" at the end of the line");
+        if (words >> extra) return fail("unexpected " + Shown(extra) + " at the end of the line");
         events_.emplace(frame, e);
     }
     return true;
 }
-
 void Replay::Apply(long frame, eng::Vec2 size, eng::InputState& input) {
     auto [from, to] = events_.equal_range(frame);
     for (auto it = from; it != to; ++it) {

@@ -23,6 +23,7 @@
 #include "engine/store/SavePaths.h"
 #include "engine/store/SqliteStore.h"
 #include "game/GameTypes.h"
+#include "game/progress/KeyKinds.h"
 
 namespace {
 
@@ -56,11 +57,22 @@ int Initialise(Session& s) {
     std::string error;
     std::string savePath = s.options.savePath.empty() ? eng::DefaultSavePath() : s.options.savePath;
     try {
-        s.store = eng::SqliteStore::Open(savePath);
-        s.content = std::make_unique<eng::Content>(AssetsDir());
+        s.store = eng::SqliteStore::Open(savePath, eng::ReportToStderr, {eng::StoreAccess::kPlay, game::KindOfKey});
     } catch (const std::exception& e) {
         std::cerr << "mirefen: " << e.what() << "\n";
         return 1;
+    }
+    // A content mistake is the game's own fault, not the player's: status 2, as for bad input.
+    try {
+        s.content = std::make_unique<eng::Content>(AssetsDir());
+    } catch (const eng::LoadError& e) {
+        std::cerr << "mirefen: " << e.what() << "\n";
+        return 2;
+    }
+    if (s.options.scene && !s.content->SceneFile(*s.options.scene)) {
+        std::cerr << "mirefen: --scene " << *s.options.scene << ": this build has no scene " << *s.options.scene
+                  << "\n";
+        return 2;
     }
     if (!s.options.replayPath.empty() && !s.replay.Load(s.options.replayPath, error)) {
         std::cerr << "mirefen: " << error << "\n";
@@ -114,7 +126,7 @@ int Initialise(Session& s) {
         if (!s.world->LoadScene(s.options.scene ? *s.options.scene : FirstScene(*s.content))) return 1;
     } catch (const eng::LoadError& e) {
         std::cerr << "mirefen: " << e.what() << "\n";
-        return 1;
+        return 2;
     }
     return 0;
 }
@@ -182,7 +194,10 @@ int ShutDown(Session& s) {
     s.services = {};
     s.world.reset();
     s.mixer.reset();
-    s.display.reset();
+    if (s.display) {
+        s.display.reset();
+        eng::sdl::ReleaseFonts();
+    }
     return code;
 }
 
@@ -210,6 +225,12 @@ int main(int argc, char** argv) {
     }
     if (int code = Initialise(s); code != 0) return code;
     s.bot.watchVideos = s.options.video == "ready";
-    Update(s);
+    try {
+        Update(s);
+    } catch (const eng::LoadError& e) {
+        // A prefab cloned during play, or a scene loaded by the game, turned out bad.
+        std::cerr << "mirefen: " << e.what() << "\n";
+        return 2;
+    }
     return ShutDown(s);
 }

@@ -4,9 +4,11 @@
 // Targets and measured numbers: docs/benchmarks.md.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/BotTaps.h"
 #include "bench/BenchContent.h"
@@ -117,16 +119,22 @@ void BM_PondFrame(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
-    double slowest = 0.0;
+    // Each frame's own time is kept too: the median frame is what a quiet machine
+    // would show, where a mean over many frames takes in every time another
+    // process had the core.
+    std::vector<double> times;
+    times.reserve(size_t(state.max_iterations));
     int frame = 0;
     for (auto _ : state) {
         double seconds = frame % 150 == 0 ? Drop(*s, frame / 150) : s->Frame();
         ++frame;
-        if (seconds > slowest) slowest = seconds;
+        times.push_back(seconds);
         state.SetIterationTime(seconds);
     }
+    std::sort(times.begin(), times.end());
     state.counters["objects"] = double(s->world.objects().size());
-    state.counters["slowest_us"] = slowest * 1e6;
+    state.counters["median_frame_us"] = times.empty() ? 0.0 : times[times.size() / 2] * 1e6;
+    state.counters["slowest_us"] = times.empty() ? 0.0 : times.back() * 1e6;
 }
 BENCHMARK(BM_PondFrame)
     ->ArgName("tadpoles")

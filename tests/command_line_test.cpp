@@ -45,6 +45,8 @@ TEST(CommandLine, RejectsBadOptionsAndValues) {
         {"--bogus"},          {"--seed"},           {"--seed", "-3"},        {"--seed", "12x"},
         {"--window", "540"},  {"--window", "0x960"}, {"--scene", "3"},        {"--frames", "0"},
         {"--headless"},       {"--video", "maybe"}, {"--screenshot", "a.jpg"},
+        {"--save", ""},       {"--dump", ""},       {"--replay", "--save", "x.db"},
+        {"progress", "list", "--save", ""},
     };
     for (auto& words : bad) {
         Options o;
@@ -72,8 +74,8 @@ TEST(Replay, AppliesEventsByFrameInViewFractions) {
 
 TEST(Replay, ABadLineIsNamedByNumber) {
     struct Case {
-        const char* text;
-        const char* expect;
+        std::string text;
+        std::string expect;
     };
     const Case cases[] = {
         {"1 tap 0.5 0.5\nten tap 0.1 0.1\n", "r.txt:2: expected a frame number"},
@@ -82,6 +84,9 @@ TEST(Replay, ABadLineIsNamedByNumber) {
         {"5 tap 1.5 0.5\n", "r.txt:1: X and Y are fractions"},
         {"0 back\n", "r.txt:1: frame numbers start at 1"},
         {"5 back now\n", "r.txt:1: unexpected \"now\""},
+        {"99999999999999999999 back\n", "r.txt:1: the frame number \"99999999999999999999\" is too large"},
+        {"5x back\n", "r.txt:1: expected a frame number, got \"5x\""},
+        {"5 " + std::string(100000, 'z') + "\n", "r.txt:1: unknown event \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...\" (100000 characters)"},
     };
     for (const Case& c : cases) {
         Replay r;

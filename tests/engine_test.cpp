@@ -109,9 +109,44 @@ TEST_F(Engine, ObjectActivatedDuringAStepIsSetUpBeforeItsFirstStep) {
     auto& a = tw.world.CreateObject("activator").Add<Activator>();
     a.target = &later.object();
     tw.Run(1);
-    EXPECT_TRUE(journal.empty());  // activated after the set-up pass: no step without set-up
+    // Switched on during the step: set up after the steps, first step next frame.
+    EXPECT_EQ(journal, (std::vector<std::string>{"later.setup"}));
     tw.Run(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"later.setup", "later.step"}));
+}
+
+// A clone made during a step that already overlaps a collider (a planet placed
+// on the tadpole), and a behaviour that a contact handler switches on, both set
+// up before they hear of their contact.
+TEST_F(Engine, NoBehaviourMeetsAContactBeforeItsSetUp) {
+    auto& rider = Add<Probe>("rider");
+    rider.object().Add<eng::Collider>().radius = 1.0f;
+    struct Spawner : eng::Behaviour {
+        void Step() override {
+            if (world().frameCount() != 2) return;
+            auto& planet = world().CreateObject("planet");
+            planet.Add<eng::Collider>().radius = 1.0f;
+            planet.Add<Probe>().label = "planet";
+        }
+    };
+    // Switches on the probe beside it when something enters.
+    struct Switch : eng::Behaviour {
+        Probe* other = nullptr;
+        void OnTrigger(eng::Collider&) override { other->enabled = true; }
+    };
+    static bool registered = false;
+    if (!registered) eng::Registry::Define<Spawner>("Spawner"), eng::Registry::Define<Switch>("Switch"), registered = true;
+    tw.world.CreateObject("spawner").Add<Spawner>();
+    auto& sw = rider.object().Add<Switch>();
+    auto& late = rider.object().Add<Probe>();
+    late.label = "late";
+    late.enabled = false;
+    sw.other = &late;
+    tw.Run(1);
+    journal.clear();
+    tw.Run(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"rider.step", "planet.setup", "rider.enter:planet", "late.setup",
+                                                 "late.enter:planet", "planet.enter:rider"}));
 }
 
 TEST_F(Engine, RoutineRunsFirstPartAtOnceAndResumesWhenTheWaitIsOver) {

@@ -102,25 +102,25 @@ TEST(PondFeeding, AWholePaidFeedWithFourTadpoles) {
     pd->Load();
     game::PondManager& pond = *pd->pond;
     ASSERT_TRUE(pond.hungry);  // "Mission" 4 makes feeding due at once
-    EXPECT_EQ(Label(*pd, "/Feed/Button/Amount"), "20");
+    EXPECT_EQ(Label(*pd, "/Feed/Amount"), "20");
     EXPECT_EQ(pond.payAmountInt, 20);
 
     pd->TapObject(pd->Find("/Feed/Button"));
     EXPECT_EQ(pd->tw.store.GetInt("CoinCount"), 80);
     EXPECT_EQ(Label(*pd, "/Hud/CoinText"), "80");
-    EXPECT_EQ(Label(*pd, "/Feed/Button/Amount"), "0/100");
+    EXPECT_EQ(Label(*pd, "/Feed/Amount"), "0/100");
     ASSERT_TRUE(pd->Find("/FeedSpace").activeSelf());
 
     const char* progress[] = {"20/100", "40/100", "60/100", "80/100", "100/100"};
     for (int drop = 0; drop < 5; ++drop) {
         pd->TapAt({-1.5f + 0.5f * float(drop), -1.8f});
-        EXPECT_EQ(Label(*pd, "/Feed/Button/Amount"), progress[drop]) << drop;
+        EXPECT_EQ(Label(*pd, "/Feed/Amount"), progress[drop]) << drop;
         if (drop == 0) {
             // A second drop within 2 s is ignored, and the tadpoles rush to the food.
             pd->tw.Run(1);
             EXPECT_TRUE(pond.SriptOfClones[0]->disableHit);
             pd->TapAt({0.5f, -1.8f});
-            EXPECT_EQ(Label(*pd, "/Feed/Button/Amount"), "20/100");
+            EXPECT_EQ(Label(*pd, "/Feed/Amount"), "20/100");
         }
         if (drop < 4) pd->tw.RunSeconds(2.05);
     }

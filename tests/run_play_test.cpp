@@ -332,6 +332,32 @@ TEST_F(RunPlay, HuntWindowSlidesInAndNoTapLaunchesUntilItsButton) {
     EXPECT_TRUE(m.shootUp);
 }
 
+// A saved distance is outside input: at either end of the 32-bit range the
+// meter still counts the landings soundly.
+TEST_F(RunPlay, TheHuntMeterCountsSoundlyFromAnySavedDistance) {
+    struct Case {
+        int32_t distance;
+        bool meterShown;
+        const char* text;
+        bool reached;
+    };
+    for (Case c : {Case{INT32_MIN, false, "", true}, Case{INT32_MAX, true, "2147483646", false}}) {
+        SCOPED_TRACE(c.distance);
+        auto run = StartRun({{keys::SpottedTad, 100}, {keys::Distance, c.distance}});
+        ManagerGame& m = *run->man;
+        ASSERT_TRUE(run->CloseHuntWindow());
+        ASSERT_TRUE(run->WaitLaunchable());
+        run->LandOn(*m.thirdTopPlanet);
+        ASSERT_EQ(m.score, 1);
+        EXPECT_EQ(m.meter->activeSelf(), c.meterShown);
+        if (c.meterShown) {
+            EXPECT_EQ(m.meterText->text, c.text);
+        }
+        EXPECT_EQ(m.reached, c.reached);
+        EXPECT_EQ(run->tw.store.GetInt(keys::Distance), c.distance) << "the saved value is left as it is";
+    }
+}
+
 TEST_F(RunPlay, SavedIndexPicksTheTadpolesHeadAndTrail) {
     struct Case {
         bool present;

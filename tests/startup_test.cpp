@@ -131,16 +131,15 @@ TEST_F(StartUp, ReportsBeforeTheSignInCompletesAreDroppedAndTheirFlagsCleared) {
     Preloader::setUpIndex = Preloader::setUpHighscore = Preloader::sendTurtleCount = true;
     sw.StartUp();  // sign-in starts in this frame and completes at the next
     EXPECT_FALSE(Preloader::setUpIndex || Preloader::setUpHighscore || Preloader::sendTurtleCount);
-    sw.run->tw.Run(2);
-    EXPECT_TRUE(sw.services->SignedIn());
     for (const char* board : {"tadpoles", "highscore", "turtles"}) EXPECT_TRUE(sw.book->Entries(board).empty()) << board;
+    sw.run->tw.Run(1);
+    EXPECT_TRUE(sw.services->SignedIn());
 }
 
 TEST_F(StartUp, TheThreeRequestsReportTheirValuesAndTheBoardsKeepTheBest) {
     ServicedWorld sw;
     sw.store().SetInt(keys::TurtleCode, 101);
-    sw.StartUp();
-    sw.run->tw.Run(1);
+    sw.StartUpAndRun();  // signed in during the run's first frame
     sw.store().SetInt(keys::Highest, 50);
     Preloader::activeIndexes = {3, -1, 7, -1};
     Preloader::setUpIndex = Preloader::setUpHighscore = Preloader::sendTurtleCount = true;
@@ -160,29 +159,32 @@ TEST_F(StartUp, TheThreeRequestsReportTheirValuesAndTheBoardsKeepTheBest) {
 
 // ============================================================ the boards screen
 
-TEST_F(StartUp, TheLeaderboardButtonSignsInFirstThenShowsTheBoardsUntilATapOrBack) {
+TEST_F(StartUp, TheEndWindowsLeaderboardButtonShowsTheBoardsUntilATapOrBack) {
     ServicedWorld sw;
-    sw.StartUp();
-    eng::Object& button = Button(sw, "Leaderboard");
-    sw.run->tw.TapAt({0, 0});  // signed in by now: frame 2 delivered the sign-in
+    game::ManagerGame& m = sw.StartUpAndRun();
+    m.starPos = 100;
+    sw.run->Lose();
+    ASSERT_TRUE(sw.run->RunUntil([&] { return m.goDown == 2; }, 240));
+    eng::Object& button = *sw.world().FindPath("/EndWindow/Leaderboard");
+    sw.run->TapObject(button);
     ASSERT_NE(sw.world().modal(), nullptr);
     sw.run->tw.Run(1);
     EXPECT_NE(sw.world().modal(), nullptr) << "the tap that opened it does not close it";
-    sw.run->tw.TapAt({2, 3});
+    eng::Vec3 view = sw.run->View();
+    sw.run->tw.TapAt({view.x + 2, view.y + 3});
     sw.run->tw.Run(1);
     EXPECT_EQ(sw.world().modal(), nullptr);
     EXPECT_EQ(sw.world().FindPath("/Leaderboards"), nullptr);
 
-    sw.run->tw.TapAt({0, 0});
+    sw.run->TapObject(button);
     sw.run->tw.Run(1);
     sw.Back();
     sw.run->tw.Run(1);
     EXPECT_EQ(sw.world().modal(), nullptr) << "the back key closes it too";
-    EXPECT_TRUE(button.activeSelf());
+    EXPECT_EQ(sw.world().sceneNumber(), 2) << "and does not reach the run, which would go home";
 }
 
 TEST_F(StartUp, TheLeaderboardButtonBeforeSignInStartsASignInAndShowsNothing) {
-    eng::World::ResetStatics();
     ServicedWorld sw;
     sw.world().LoadScene(0);
     Button(sw, "Leaderboard");
@@ -197,8 +199,7 @@ TEST_F(StartUp, TheBoardsScreenListsEachBoardBestFirstWithThePlayersPlace) {
     std::string error;
     for (auto [player, value] : std::vector<std::pair<const char*, int64_t>>{{"ann", 90}, {"tester", 40}, {"bo", 10}})
         ASSERT_TRUE(sw.book->Keep("highscore", player, value, error));
-    sw.StartUp();
-    sw.run->tw.Run(1);
+    sw.StartUpAndRun();
     sw.services->ShowLeaderboards();
     std::vector<std::string> texts;
     std::function<void(const eng::Object&)> collect = [&](const eng::Object& o) {

@@ -5,6 +5,7 @@
 #include "engine/store/SavePaths.h"
 #include "engine/store/SqliteStore.h"
 #include "game/progress/TimeStamp.h"
+#include "tests/support/SaveFiles.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -26,74 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "mirefen-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A connection of its own to a save file, as someone editing it by hand.
-class RawDb {
-public:
-    explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
-    ~RawDb() { sqlite3_close(db_); }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-
-    void Exec(const std::string& sql) {
-        char* error = nullptr;
-        ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
-    }
-    // Leaves a write-ahead log unmerged at close, as a crash would.
-    void KeepLogOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
-    // The first column of the first row, as text.
-    std::string One(const std::string& sql) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr);
-        std::string text = "<no row>";
-        if (sqlite3_step(statement) == SQLITE_ROW) {
-            const auto* cell = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            text = cell != nullptr ? cell : "<null>";
-        }
-        sqlite3_finalize(statement);
-        return text;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-// Collects what a store reports instead of printing it.
-struct Messages {
-    std::vector<std::string> lines;
-    eng::StoreReport Sink() {
-        return [this](const std::string& line) { lines.push_back(line); };
-    }
-};
+using testing_support::Messages;
+using testing_support::RawDb;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
 
 std::vector<std::string> Described(const std::vector<eng::Store::Entry>& entries) {
     std::vector<std::string> described;
@@ -331,6 +270,9 @@ TEST_P(SqliteStoreDamaged, IsKeptAsideUntouchedAndAFreshStoreStarts) {
     ASSERT_EQ(messages.lines.size(), 1u);
     EXPECT_NE(messages.lines[0].find(path + " "), std::string::npos) << messages.lines[0];
     EXPECT_NE(messages.lines[0].find(aside), std::string::npos) << messages.lines[0];
+    // The player hears it too, once, with the place the old file went.
+    EXPECT_NE(store->TakeNotice().find(aside), std::string::npos);
+    EXPECT_EQ(store->TakeNotice(), "");
 
     EXPECT_TRUE(store->All().empty());
     store->SetInt("Mission", 2);
@@ -371,21 +313,180 @@ INSTANTIATE_TEST_SUITE_P(
                                  "INSERT INTO progress VALUES (1, 'x')");
                         raw.KeepLogOnClose();
                     }},
+        // The index of the keys disagrees with the table: a quick check passes it,
+        // and an upsert would then write a key's second row.
+        DamagedFile{"IndexOutOfStepWithItsTable",
+                    [](const std::string& path) {
+                        eng::SqliteStore::Open(path)->SetInt("CoinCount", 5);
+                        const int page = std::stoi(RawDb(path).One(
+                            "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_progress_1'"));
+                        std::string bytes = ReadBytes(path);
+                        const std::size_t start = std::size_t(page - 1) * 4096;
+                        const std::size_t at = bytes.find("CoinCount", start);
+                        ASSERT_LT(at, start + 4096);
+                        bytes[at + 8] = 'u';
+                        WriteBytes(path, bytes);
+                        ASSERT_EQ(RawDb(path).One("PRAGMA quick_check"), "ok");
+                    }},
+        // Tables with the right columns but not the game's: each makes some write fail.
+        DamagedFile{"ProgressTableOfOtherConstraints",
+                    [](const std::string& path) {
+                        RawDb(path).Exec("CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, "
+                                         "value CHECK (value < 100))");
+                    }},
+        DamagedFile{"ProgressTableOfOtherKeyType",
+                    [](const std::string& path) {
+                        RawDb(path).Exec("CREATE TABLE progress (key INTEGER PRIMARY KEY, kind TEXT, value)");
+                    }},
+        DamagedFile{"ProgressTableWithATrigger",
+                    [](const std::string& path) {
+                        eng::SqliteStore::Open(path).reset();
+                        RawDb(path).Exec("CREATE TRIGGER no_coins BEFORE INSERT ON progress "
+                                         "BEGIN SELECT RAISE(ABORT, 'no'); END");
+                    }},
         DamagedFile{"ProgressTableWithoutUniqueKeys",
                     [](const std::string& path) {
                         RawDb(path).Exec("CREATE TABLE progress (key, kind, value); INSERT INTO progress VALUES ('a', 'int', 1)");
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SqliteStore, OtherTablesInTheFileAreLeftAlone) {
+TEST(SqliteStore, TheGamesOtherTablesAreKeptAndAForeignDatabaseIsRefusedUntouched) {
+    TempFolder folder;
+    // The game's own tables, made before the progress table exists.
+    const std::string ours = folder.File("ours.db");
+    RawDb(ours).Exec("CREATE TABLE leaderboard (board TEXT, score INTEGER); INSERT INTO leaderboard VALUES ('best', 9);"
+                     "CREATE TABLE leaderboard_outbox (board TEXT)");
+    Messages messages;
+    eng::SqliteStore::Open(ours, messages.Sink())->SetInt("Highest", 9);
+    EXPECT_EQ(RawDb(ours).One("SELECT score FROM leaderboard"), "9");
+    EXPECT_EQ(eng::SqliteStore::Open(ours)->GetInt("Highest"), 9);
+    // A table of somebody else's beside the game's own progress table is left alone.
+    RawDb(ours).Exec("CREATE TABLE notes (text TEXT)");
+    EXPECT_EQ(eng::SqliteStore::Open(ours)->GetInt("Highest"), 9);
+    EXPECT_TRUE(messages.lines.empty());
+
+    // Somebody else's database: tables of its own and no progress table.
+    const std::string foreign = folder.File("contacts.db");
+    RawDb(foreign).Exec("CREATE TABLE people (name TEXT); INSERT INTO people VALUES ('someone')");
+    const std::string bytes = ReadBytes(foreign);
+    const std::vector<std::string> before = folder.Names();
+    for (const eng::StoreAccess access : {eng::StoreAccess::kPlay, eng::StoreAccess::kEdit, eng::StoreAccess::kRead}) {
+        try {
+            eng::SqliteStore::Open(foreign, messages.Sink(), {access, nullptr});
+            ADD_FAILURE() << "a foreign database was opened as a save";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("not a mirefen save"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("\"people\""), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_TRUE(ReadBytes(foreign) == bytes);
+    EXPECT_EQ(folder.Names(), before);
+}
+
+// Another writer holding the file: the game's commit gives up at once, keeps
+// its writes, and delivers them once the file is free.
+TEST(SqliteStore, ABusyFileNeverStallsACommitAndKeepsItsWrites) {
     TempFolder folder;
     const std::string path = folder.File("progress.db");
-    RawDb(path).Exec("CREATE TABLE scores (board TEXT, score INTEGER); INSERT INTO scores VALUES ('best', 9)");
     Messages messages;
-    eng::SqliteStore::Open(path, messages.Sink())->SetInt("Highest", 9);
-    EXPECT_TRUE(messages.lines.empty());
-    EXPECT_EQ(RawDb(path).One("SELECT score FROM scores"), "9");
-    EXPECT_EQ(eng::SqliteStore::Open(path)->GetInt("Highest"), 9);
+    const auto store = eng::SqliteStore::Open(path, messages.Sink());
+    store->SetInt("CoinCount", 1);
+    store->Commit();
+    RawDb other(path);
+    other.Exec("BEGIN IMMEDIATE");
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 2; frame <= 21; ++frame) {
+        store->SetInt("CoinCount", frame);
+        store->Commit();
+        EXPECT_TRUE(store->HasPendingWrites());
+    }
+    // Twenty frames that each waited for the lock would take seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(messages.lines.empty()) << messages.lines.front();
+    other.Exec("COMMIT");
+    store->SetInt("Mission", 2);
+    store->Commit();
+    EXPECT_FALSE(store->HasPendingWrites());
+    EXPECT_EQ(other.One("SELECT value FROM progress WHERE key = 'CoinCount'"), "21");
+    EXPECT_EQ(other.One("SELECT value FROM progress WHERE key = 'Mission'"), "2");
+}
+
+TEST(SqliteStore, ACommitThatKeepsFailingIsReportedAndNoticedOnce) {
+    TempFolder folder;
+    const std::string path = folder.File("progress.db");
+    Messages messages;
+    const auto store = eng::SqliteStore::Open(path, messages.Sink());
+    // Somebody else's trigger, added while the game runs, refuses every write.
+    RawDb(path).Exec("CREATE TRIGGER refuse BEFORE INSERT ON progress BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    for (int frame = 1; frame <= 3; ++frame) {
+        store->SetInt("CoinCount", frame);
+        store->Commit();
+    }
+    EXPECT_TRUE(store->HasPendingWrites());
+    ASSERT_EQ(messages.lines.size(), 1u);
+    EXPECT_NE(messages.lines[0].find("refused"), std::string::npos) << messages.lines[0];
+    EXPECT_NE(store->TakeNotice().find("cannot be saved"), std::string::npos);
+    EXPECT_EQ(store->TakeNotice(), "");
+}
+
+// The game's keys as the test's kind lookup knows them.
+std::optional<eng::ValueKind> TwoKinds(std::string_view key) {
+    if (key == "CoinCount") return eng::ValueKind::kInt;
+    if (key == "StartTime") return eng::ValueKind::kText;
+    return std::nullopt;
+}
+
+TEST(SqliteStore, AKnownKeyStoredWithTheOtherKindReadsSoundlyIsReportedOnceAndStays) {
+    TempFolder folder;
+    const std::string path = folder.File("progress.db");
+    eng::SqliteStore::Open(path).reset();
+    RawDb raw(path);
+    raw.Exec("INSERT INTO progress VALUES ('CoinCount', 'text', '500'), ('StartTime', 'int', 637000000), "
+             "('Other', 'text', '7')");
+    Messages messages;
+    {
+        const auto store = eng::SqliteStore::Open(path, messages.Sink(), {eng::StoreAccess::kPlay, TwoKinds});
+        EXPECT_EQ(store->GetInt("CoinCount"), 500);
+        EXPECT_EQ(store->GetText("StartTime"), "637000000");
+        EXPECT_EQ(store->GetText("Other"), "7");  // a key the game does not know keeps its own kind
+        ASSERT_EQ(messages.lines.size(), 2u);
+        EXPECT_NE(messages.lines[0].find("\"CoinCount\""), std::string::npos) << messages.lines[0];
+        EXPECT_NE(messages.lines[1].find("\"StartTime\""), std::string::npos) << messages.lines[1];
+        store->SetInt("Mission", 2);
+    }
+    EXPECT_EQ(raw.One("SELECT kind || ' ' || value FROM progress WHERE key = 'CoinCount'"), "text 500");
+    EXPECT_EQ(raw.One("SELECT kind || ' ' || value FROM progress WHERE key = 'StartTime'"), "int 637000000");
+    // The game's own write, of the value it reads, stores it under the key's kind.
+    eng::SqliteStore::Open(path, messages.Sink(), {eng::StoreAccess::kPlay, TwoKinds})->SetInt("CoinCount", 500);
+    EXPECT_EQ(raw.One("SELECT kind || ' ' || value FROM progress WHERE key = 'CoinCount'"), "int 500");
+}
+
+TEST(SqliteStore, AnOpenSaveIsHeldAgainstASecondWriterButNotAReader) {
+    TempFolder folder;
+    const std::string path = folder.File("progress.db");
+    const auto game = eng::SqliteStore::Open(path);
+    game->SetInt("Mission", 2);
+    game->Commit();
+    EXPECT_THROW(eng::SqliteStore::Open(path, eng::ReportToStderr, {eng::StoreAccess::kEdit, nullptr}), eng::SaveInUse);
+    EXPECT_THROW(eng::SqliteStore::Open(path), eng::SaveInUse);
+    EXPECT_EQ(eng::SqliteStore::Open(path, eng::ReportToStderr, {eng::StoreAccess::kRead, nullptr})->GetInt("Mission"), 2);
+    // The game still writes after the refused opens.
+    game->SetInt("Mission", 3);
+    game->Commit();
+    EXPECT_FALSE(game->HasPendingWrites());
+}
+
+TEST(SqliteStore, ReadingCreatesMovesAndWritesNothing) {
+    TempFolder folder;
+    EXPECT_THROW(eng::SqliteStore::Open(folder.File("typo/progress.db"), eng::ReportToStderr,
+                                        {eng::StoreAccess::kRead, nullptr}),
+                 std::runtime_error);
+    const std::string damaged = folder.File("progress.db");
+    WriteBytes(damaged, std::string(4096, 'x'));
+    EXPECT_THROW(eng::SqliteStore::Open(damaged, eng::ReportToStderr, {eng::StoreAccess::kRead, nullptr}),
+                 std::runtime_error);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"progress.db"});
+    EXPECT_EQ(ReadBytes(damaged), std::string(4096, 'x'));
 }
 
 TEST(SqliteStore, AFileThatCannotBeOpenedIsAnErrorAndNothingMoves) {
@@ -518,6 +619,38 @@ TEST_F(ProgressCommand, WrongUsageExitsWithTwoAndWritesNothing) {
         EXPECT_EQ(result.out, "") << shown;
     }
     EXPECT_EQ(Run({"list"}).out, "Mission\tint\t2\n");
+}
+
+TEST_F(ProgressCommand, AKeyOfTheGameIsWrittenOnlyWithItsOwnKind) {
+    const Result text = Run({"set-text", "CoinCount", "500"});
+    EXPECT_EQ(text.code, 2);
+    EXPECT_NE(text.err.find("use set"), std::string::npos) << text.err;
+    const Result number = Run({"set", "StartTime", "5"});
+    EXPECT_EQ(number.code, 2);
+    EXPECT_NE(number.err.find("use set-text"), std::string::npos) << number.err;
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Run({"set-text", "Note", "500"}).code, 0);  // a key the game does not use takes either
+}
+
+TEST_F(ProgressCommand, ASaveInUseIsNotEdited) {
+    const auto game = eng::SqliteStore::Open(path);
+    game->SetInt("CoinCount", 10);
+    game->Commit();
+    const Result refused = Run({"set", "CoinCount", "999"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("in use by a running game"), std::string::npos) << refused.err;
+    EXPECT_EQ(Run({"get", "CoinCount"}).out, "10\n");
+}
+
+TEST_F(ProgressCommand, ListAndGetOfAMissingSaveCreateNothing) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"list"}, {"get", "Mission"}}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunProgressCommand(args, folder.File("typo/progress.db"), out, err), 1) << args[0];
+        EXPECT_NE(err.str().find("no save file at"), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_TRUE(folder.Names().empty());
 }
 
 // --- Time stamps ---

@@ -92,38 +92,48 @@ bool QuadQuad(const Quad& a, const Quad& b) {
 
 Vec2 Collider::WorldCenter() const { return object().WorldMatrix().Apply(offset); }
 
-float Collider::WorldRadius() const {
-    Affine m = object().WorldMatrix();
+namespace {
+float LargestScale(const Affine& m) {
     float sx = std::sqrt(m.a * m.a + m.b * m.b);
     float sy = std::sqrt(m.c * m.c + m.d * m.d);
-    return radius * std::max(sx, sy);
+    return std::max(sx, sy);
 }
+}  // namespace
+
+float Collider::WorldRadius() const { return radius * LargestScale(object().WorldMatrix()); }
 
 bool Collider::ContainsPoint(Vec2 p) const {
     if (!box) return (p - WorldCenter()).Length() <= WorldRadius();
     return QuadContains(BoxCorners(*this), p);
 }
 
-bool Collider::Overlaps(const Collider& other) const {
-    if (!box && !other.box) return (WorldCenter() - other.WorldCenter()).Length() < WorldRadius() + other.WorldRadius();
-    if (!box) return CircleQuad(WorldCenter(), WorldRadius(), BoxCorners(other));
-    if (!other.box) return CircleQuad(other.WorldCenter(), other.WorldRadius(), BoxCorners(*this));
-    return QuadQuad(BoxCorners(*this), BoxCorners(other));
+ColliderShape Collider::Shape() const {
+    ColliderShape s;
+    s.box = box;
+    if (box) {
+        s.corners = BoxCorners(*this);
+        s.minY = s.maxY = s.corners[0].y;
+        for (auto& p : s.corners) {
+            s.minY = std::min(s.minY, p.y);
+            s.maxY = std::max(s.maxY, p.y);
+        }
+        return s;
+    }
+    Affine m = object().WorldMatrix();
+    s.centre = m.Apply(offset);
+    s.radius = radius * LargestScale(m);
+    s.minY = s.centre.y - s.radius;
+    s.maxY = s.centre.y + s.radius;
+    return s;
 }
 
-void Collider::BoundsY(float& minY, float& maxY) const {
-    if (!box) {
-        float cy = WorldCenter().y, r = WorldRadius();
-        minY = cy - r;
-        maxY = cy + r;
-        return;
-    }
-    Quad q = BoxCorners(*this);
-    minY = maxY = q[0].y;
-    for (auto& p : q) {
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
+bool ColliderShape::Overlaps(const ColliderShape& o) const {
+    if (!box && !o.box) return (centre - o.centre).Length() < radius + o.radius;
+    if (!box) return CircleQuad(centre, radius, o.corners);
+    if (!o.box) return CircleQuad(o.centre, o.radius, corners);
+    return QuadQuad(corners, o.corners);
 }
+
+bool Collider::Overlaps(const Collider& other) const { return Shape().Overlaps(other.Shape()); }
 
 }  // namespace eng

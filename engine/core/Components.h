@@ -1,5 +1,6 @@
 #pragma once
 // The built-in components. Each field's comment gives its unit and default.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,18 @@ public:
     uint64_t playSerial = 0;       // bumps at each play, so the mixer sees replays
 };
 
+// A collider's world-space geometry, computed with one look at its object's world
+// transform and then tested against others as often as needed: the contact step
+// takes every collider's shape once per frame instead of once per pair tested.
+struct ColliderShape {
+    bool box = false;
+    Vec2 centre{};                     // circle centre, world units
+    float radius = 0.0f;               // circle radius, world units
+    std::array<Vec2, 4> corners{};     // box corners in order round the box
+    float minY = 0.0f, maxY = 0.0f;    // extent on y
+    bool Overlaps(const ColliderShape& other) const;
+};
+
 // A 2D trigger: a circle or an oriented box in the object's frame.
 class Collider : public Component {
 public:
@@ -115,8 +128,7 @@ public:
     float WorldRadius() const;
     bool ContainsPoint(Vec2 world) const;
     bool Overlaps(const Collider& other) const;
-    // World-space bounding interval on y, for the sweep.
-    void BoundsY(float& minY, float& maxY) const;
+    ColliderShape Shape() const;
 };
 
 // An orthographic camera centred on its object.

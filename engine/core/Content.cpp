@@ -123,7 +123,8 @@ public:
         if (!node.is_object()) throw LoadError(file + ": " + Where(parent) + ": an object must be { ... }");
         if (node.contains("prefab")) return BuildInstance(node, file, parent, root, index);
 
-        std::string name = node.value("name", std::string("Object"));
+        std::string name = "Object";
+        if (node.contains("name")) name = Text(node["name"], file, Where(parent), "name");
         Replace(name, index);
         Object& obj = world_.CreateObject(name, parent);
         Object* myRoot = startsRoot ? &obj : root;
@@ -151,7 +152,7 @@ public:
             try {
                 d.resolve();
             } catch (const FieldError& e) {
-                throw LoadError(d.where + ": " + e.what());
+                throw LoadError(d.where.Text() + ": " + e.what());
             }
         }
         deferred_.clear();
@@ -198,10 +199,20 @@ public:
     bool KnownTag(const std::string& tag) const override { return Registry::Instance().KnownTag(tag); }
 
 private:
+    // The field being read. Its text (file, object path, field) is made only for an
+    // error message: a scene sets thousands of fields and almost never fails.
+    struct FieldSite {
+        const std::string* file = nullptr;
+        const Component* comp = nullptr;
+        std::string field;
+        std::string Text() const {
+            return *file + ": " + comp->object().Path() + ": " + comp->type().name + "." + field;
+        }
+    };
     struct Deferred {
         std::function<void()> resolve;
         Object* root;
-        std::string where;
+        FieldSite where;
     };
 
     // "{i}" is the pool index; "{i:02}" the same with at least two digits (Tadpole07).
@@ -212,6 +223,10 @@ private:
         for (size_t at = s.find("{i:02}"); at != std::string::npos; at = s.find("{i:02}")) s.replace(at, 6, padded);
     }
     static std::string Where(Object* parent) { return parent != nullptr ? parent->Path() : "/"; }
+    static std::string Text(const json& value, const std::string& file, const std::string& at, const char* key) {
+        if (!value.is_string()) throw LoadError(file + ": " + at + ": " + key + ": expected a text, got " + JsonTypeName(value));
+        return value.get<std::string>();
+    }
 
     Object& BuildInstance(const json& node, const std::string& file, Object* parent, Object* root,
                           const std::string& index) {
@@ -221,12 +236,18 @@ private:
             throw LoadError(file + ": " + Where(parent) + ": no prefab \"" + node["prefab"].dump() + "\"");
         int repeat = 1;
         if (node.contains("repeat")) {
-            if (!node["repeat"].is_number_integer() || node["repeat"].get<int>() < 1)
-                throw LoadError(file + ": " + Where(parent) + ": \"repeat\" must be a whole number of 1 or more");
-            repeat = node["repeat"].get<int>();
+            // A pool is built whole at load; a few thousand is far beyond any scene's need.
+            const json& count = node["repeat"];
+            if (!count.is_number_integer() || count.get<int64_t>() < 1 || count.get<int64_t>() > 10000)
+                throw LoadError(file + ": " + Where(parent) + ": \"repeat\" must be a whole number from 1 to 10000");
+            repeat = count.get<int>();
         }
+        for (const char* list : {"components", "children"})
+            if (node.contains(list) && !node[list].is_array())
+                throw LoadError(file + ": " + Where(parent) + ": prefab \"" + prefabName + "\": \"" + list +
+                                "\" must be a list");
         Vec3 step{};
-        if (node.contains("step")) ReadVec3(node["step"], step, file, Where(parent), "step");
+        if (node.contains("step")) ReadVec3(node["step"], step, file, [&] { return Where(parent); }, "step");
         Object* first = nullptr;
         for (int i = 0; i < repeat; ++i) {
             std::string myIndex = node.contains("repeat") ? std::to_string(i) : index;
@@ -237,7 +258,7 @@ private:
                     key == "children")
                     continue;
                 if (key == "name") {
-                    std::string n = value.is_string() ? value.get<std::string>() : "";
+                    std::string n = Text(value, file, obj.Path(), "name");
                     Replace(n, myIndex);
                     obj.name = n;
                     continue;
@@ -297,32 +318,41 @@ private:
     }
 
     void SetField(Component& comp, const std::string& field, const json& value, const std::string& file) {
-        where_ = file + ": " + comp.object().Path() + ": " + comp.type().name + "." + field;
+        where_ = FieldSite{&file, &comp, field};
         if (field == "enabled") {
-            if (!value.is_boolean()) throw LoadError(where_ + ": expected true or false");
+            if (!value.is_boolean()) throw LoadError(where_.Text() + ": expected true or false");
             comp.enabled = value.get<bool>();
             return;
         }
         const FieldInfo* info = comp.type().FindField(field);
-        if (info == nullptr) throw LoadError(where_ + ": no such field");
+        if (info == nullptr) throw LoadError(where_.Text() + ": no such field");
         try {
             info->read(comp, value, *this);
         } catch (const FieldError& e) {
-            throw LoadError(where_ + ": " + e.what());
+            throw LoadError(where_.Text() + ": " + e.what());
         }
     }
 
-    void ReadVec3(const json& v, Vec3& out, const std::string& file, const std::string& at, const std::string& key) {
+    // `where` gives the object's path, asked for only when the value is bad.
+    template <class WherePath>
+    void ReadVec3(const json& v, Vec3& out, const std::string& file, WherePath where, const std::string& key) {
         try {
             FieldCodec<Vec3>::Read(v, out, *this);
+        } catch (const FieldError& e) {
+            throw LoadError(file + ": " + where() + ": " + key + ": " + e.what());
+        }
+    }
+
+    static float Number(const json& v, const std::string& file, const std::string& at, const std::string& key) {
+        try {
+            return ReadFloat(v);
         } catch (const FieldError& e) {
             throw LoadError(file + ": " + at + ": " + key + ": " + e.what());
         }
     }
 
     void ApplyProperty(Object& obj, const std::string& key, const json& value, const std::string& file) {
-        std::string at = obj.Path();
-        auto fail = [&](const std::string& msg) { throw LoadError(file + ": " + at + ": " + key + ": " + msg); };
+        auto fail = [&](const std::string& msg) { throw LoadError(file + ": " + obj.Path() + ": " + key + ": " + msg); };
         if (key == "tag") {
             if (!value.is_string()) fail("expected a text");
             std::string tag = value.get<std::string>();
@@ -332,23 +362,24 @@ private:
             if (!value.is_boolean()) fail("expected true or false");
             obj.SetActive(value.get<bool>());
         } else if (key == "layer") {
-            if (!value.is_number_integer()) fail("expected a whole number");
+            if (!value.is_number_integer() || value.get<int64_t>() < -100000 || value.get<int64_t>() > 100000)
+                fail("expected a whole number from -100000 to 100000");
             obj.layer = value.get<int>();
             obj.layerSet = true;
         } else if (key == "position") {
             Vec3 p{};
-            ReadVec3(value, p, file, at, key);
+            ReadVec3(value, p, file, [&] { return obj.Path(); }, key);
             obj.SetLocalPosition(p);
         } else if (key == "rotation") {
             if (!value.is_number()) fail("expected degrees");
-            obj.SetLocalRotation(value.get<float>());
+            obj.SetLocalRotation(Number(value, file, at, key));
         } else if (key == "scale") {
             if (value.is_number()) {
-                float s = value.get<float>();
+                float s = Number(value, file, at, key);
                 obj.SetLocalScale(Vec3{s, s, s});
             } else {
                 Vec3 s{1, 1, 1};
-                ReadVec3(value, s, file, at, key);
+                ReadVec3(value, s, file, [&] { return obj.Path(); }, key);
                 if (value.size() == 2) s.z = 1.0f;
                 obj.SetLocalScale(s);
             }
@@ -363,23 +394,34 @@ private:
     World& world_;
     std::vector<Deferred> deferred_;
     Object* currentRoot_ = nullptr;
-    std::string where_;
+    FieldSite where_;
 };
 
 }  // namespace
 
+// The builder checks every value's type before it reads it; should a read of
+// the JSON library still fail, the error names the file rather than escaping
+// as the library's own.
 void BuildScene(World& world, const Blueprint& scene) {
-    Builder b(world);
-    for (auto& node : scene.root["objects"]) b.Build(node, scene.file, nullptr, nullptr, "", false);
-    b.ResolveAll();
+    try {
+        Builder b(world);
+        for (auto& node : scene.root["objects"]) b.Build(node, scene.file, nullptr, nullptr, "", false);
+        b.ResolveAll();
+    } catch (const json::exception& e) {
+        throw LoadError(scene.file + ": " + e.what());
+    }
 }
 
 Object& BuildPrefab(World& world, const Blueprint& prefab, Vec3 position) {
-    Builder b(world);
-    Object& obj = b.Build(prefab.root, prefab.file, nullptr, nullptr, "", true);
-    obj.SetLocalPosition(position);
-    b.ResolveAll();
-    return obj;
+    try {
+        Builder b(world);
+        Object& obj = b.Build(prefab.root, prefab.file, nullptr, nullptr, "", true);
+        obj.SetLocalPosition(position);
+        b.ResolveAll();
+        return obj;
+    } catch (const json::exception& e) {
+        throw LoadError(prefab.file + ": " + e.what());
+    }
 }
 
 }  // namespace eng

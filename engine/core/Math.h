@@ -41,6 +41,13 @@ inline float Degrees(float radians) { return radians * 180.0f / kPi; }
 
 // Puts an angle into [0, 360).
 inline float WrapDegrees(float a) {
+    // Most angles are already in range or one turn below it (atan2 gives (-180, 180]);
+    // these give the same result as the fmod below without its cost.
+    if (a >= 0.0f && a < 360.0f) return a;
+    if (a < 0.0f && a > -360.0f) {
+        float r = a + 360.0f;
+        return r >= 360.0f ? r - 360.0f : r;
+    }
     float r = std::fmod(a, 360.0f);
     if (r < 0.0f) r += 360.0f;
     if (r >= 360.0f) r -= 360.0f;
@@ -102,9 +109,10 @@ struct Affine {
     }
     static Affine Trs(Vec2 t, float degrees, Vec2 s) {
         float r = Radians(degrees);
-        float cs = std::cos(r), sn = std::sin(r);
-        return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
+        return Trs(t, std::cos(r), std::sin(r), s);
     }
+    // The same from the cosine and sine of the rotation.
+    static Affine Trs(Vec2 t, float cs, float sn, Vec2 s) { return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y}; }
 };
 
 }  // namespace eng

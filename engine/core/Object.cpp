@@ -133,8 +133,21 @@ int Object::EffectiveLayer() const {
     return 0;
 }
 
+void Object::RotationTrig(float& cs, float& sn) const {
+    if (rotation_ != trigDegrees_) {
+        float r = Radians(rotation_);
+        cos_ = std::cos(r);
+        sin_ = std::sin(r);
+        trigDegrees_ = rotation_;
+    }
+    cs = cos_;
+    sn = sin_;
+}
+
 Affine Object::WorldMatrix() const {
-    Affine local = Affine::Trs(position_.xy(), rotation_, {scale_.x, scale_.y});
+    float cs, sn;
+    RotationTrig(cs, sn);
+    Affine local = Affine::Trs(position_.xy(), cs, sn, {scale_.x, scale_.y});
     return parent_ != nullptr ? parent_->WorldMatrix() * local : local;
 }
 
@@ -165,6 +178,11 @@ void Object::SetRotation(float worldDegrees) {
 }
 
 Vec2 Object::up() const {
+    if (parent_ == nullptr) {
+        float cs, sn;
+        RotationTrig(cs, sn);
+        return {-sn, cs};
+    }
     float r = Radians(rotation());
     return {-std::sin(r), std::cos(r)};
 }

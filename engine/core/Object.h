@@ -97,6 +97,9 @@ private:
     friend class World;
     void Attach(std::unique_ptr<Component> c, const TypeInfo& type);
     void OnHierarchyChanged();
+    // Cosine and sine of the local rotation, worked out again only when it changed:
+    // creatures read their transform several times a frame and turn once.
+    void RotationTrig(float& cs, float& sn) const;
 
     World* world_;
     uint64_t sequence_;
@@ -111,6 +114,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     mutable uint64_t activeCacheVersion_ = 0;
     mutable bool activeCache_ = true;
+    mutable float trigDegrees_ = 0.0f;  // the rotation cos_ and sin_ belong to
+    mutable float cos_ = 1.0f, sin_ = 0.0f;
 };
 
 template <class T>

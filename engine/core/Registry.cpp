@@ -1,11 +1,13 @@
 #include "engine/core/Registry.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "engine/core/Components.h"
 #include "engine/core/Content.h"
+#include "engine/core/Notice.h"
 
 namespace eng {
 
@@ -34,6 +36,8 @@ std::string JsonTypeName(const nlohmann::json& j) {
 
 void FieldCodec<int32_t>::Read(const nlohmann::json& j, int32_t& v, LoadContext&) {
     if (!j.is_number_integer()) throw FieldError("expected a whole number, got " + JsonTypeName(j));
+    if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max()))
+        throw FieldError("the number " + j.dump() + " does not fit a 32-bit integer");
     int64_t x = j.get<int64_t>();
     if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())
         throw FieldError("the number " + j.dump() + " does not fit a 32-bit integer");
@@ -61,9 +65,17 @@ nlohmann::json FieldCodec<Color>::Write(Color v) {
                                   FieldCodec<float>::Write(v.a)});
 }
 
+float ReadFloat(const nlohmann::json& j) {
+    if (!j.is_number()) throw FieldError("expected a number, got " + JsonTypeName(j));
+    const double x = j.get<double>();
+    if (!(std::fabs(x) <= double(std::numeric_limits<float>::max())))
+        throw FieldError("the number " + j.dump() + " is too large");
+    return float(x);
+}
+
 static float Component(const nlohmann::json& j, size_t i) {
     if (!j[i].is_number()) throw FieldError("item " + std::to_string(i) + " is not a number");
-    return j[i].get<float>();
+    return ReadFloat(j[i]);
 }
 
 void FieldCodec<Vec2>::Read(const nlohmann::json& j, Vec2& v, LoadContext&) {
@@ -149,6 +161,7 @@ void RegisterBuiltinTypes() {
     Registry::Define<Camera>("Camera")
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("background", &Camera::background);
+    Registry::Define<Notice>("Notice").Field("seconds", &Notice::seconds);
 }
 
 }  // namespace eng

@@ -159,12 +159,12 @@ struct FieldCodec<uint64_t> {
     static nlohmann::json Write(uint64_t v) { return v; }
 };
 
+// A JSON number as a float; throws FieldError for anything else or a number beyond a float.
+float ReadFloat(const nlohmann::json& j);
+
 template <>
 struct FieldCodec<float> {
-    static void Read(const nlohmann::json& j, float& v, LoadContext&) {
-        if (!j.is_number()) throw FieldError("expected a number, got " + JsonTypeName(j));
-        v = j.get<float>();
-    }
+    static void Read(const nlohmann::json& j, float& v, LoadContext&) { v = ReadFloat(j); }
     static nlohmann::json Write(float v);  // the shortest decimal that reads back as v
 };
 

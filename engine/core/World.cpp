@@ -221,14 +221,33 @@ void World::Frame(const InputState& in, double measuredSeconds) {
         RunTaps(nullptr);
         RunSteps(nullptr);
         scheduler_.Resume();
+        // What the steps and routines created or switched on sets up before it can
+        // meet a contact (a planet cloned this frame onto the tadpole). A frame that
+        // added nothing and changed no activity skips the pass; a behaviour merely
+        // re-enabled sets up when its first contact comes (SetUpForEvents).
+        if (behavioursDirty_ || hierarchyVersion_ != setUpAtVersion_) RunSetups(nullptr);
         RunContacts();
     }
     FinishFrame();
     store_->Commit();
+    if (std::string notice = store_->TakeNotice(); !notice.empty()) ShowNotice(notice);
+}
+
+void World::ShowNotice(const std::string& text) {
+    const Blueprint* prefab = content_->Prefab("notice");
+    if (prefab == nullptr) {
+        log_.Write("notice: " + text);
+        return;
+    }
+    Object& notice = Instantiate(*prefab, Vec3{});
+    if (Object* message = notice.Find("Message"))
+        if (auto* label = message->Get<TextLabel>()) label->text = text;
+    KeepAcrossLoads(notice);
 }
 
 void World::RunSetups(const Object* within) {
     SortBehaviours();
+    setUpAtVersion_ = hierarchyVersion_;
     // Indexing by position: set-ups may add behaviours, which wait for the next pass.
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -238,6 +257,17 @@ void World::RunSetups(const Object* within) {
         b->setUp_ = true;
         b->Setup();
     }
+}
+
+// A behaviour switched on by an earlier handler of the same contact step has
+// not set up yet: it does so now, before it hears of the contact. One on an
+// inactive object hears nothing.
+bool World::SetUpForEvents(Behaviour& b) {
+    if (b.setUp_) return true;
+    if (!b.object().activeInHierarchy()) return false;
+    b.setUp_ = true;
+    b.Setup();
+    return b.enabled && !b.removed();
 }
 
 void World::RunTaps(const Object* within) {
@@ -267,21 +297,23 @@ void World::RunContacts() {
     sweep_.clear();
     for (Collider* c : colliders_)
         if (c != nullptr && c->enabled && !c->removed() && c->object().activeInHierarchy()) sweep_.push_back(c);
-    auto& spans = spans_;
-    spans.resize(sweep_.size());
-    for (size_t i = 0; i < sweep_.size(); ++i) sweep_[i]->BoundsY(spans[i].lo, spans[i].hi);
+    // Each collider's world shape once, not once for every pair it is tested in.
+    auto& shapes = shapes_;
+    shapes.resize(sweep_.size());
+    for (size_t i = 0; i < sweep_.size(); ++i) shapes[i] = sweep_[i]->Shape();
     auto& order = order_;
     order.resize(sweep_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return spans[a].lo < spans[b].lo; });
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return shapes[a].minY < shapes[b].minY; });
 
     current_.clear();
     for (size_t i = 0; i < order.size(); ++i) {
         Collider* a = sweep_[order[i]];
-        for (size_t j = i + 1; j < order.size() && spans[order[j]].lo <= spans[order[i]].hi; ++j) {
+        const ColliderShape& sa = shapes[order[i]];
+        for (size_t j = i + 1; j < order.size() && shapes[order[j]].minY <= sa.maxY; ++j) {
             Collider* b = sweep_[order[j]];
             if (&a->object() == &b->object()) continue;
-            if (!a->Overlaps(*b)) continue;
+            if (!sa.Overlaps(shapes[order[j]])) continue;
             uint64_t x = a->sequence(), y = b->sequence();
             current_.emplace_back(std::min(x, y), std::max(x, y));
         }
@@ -307,7 +339,7 @@ void World::RunContacts() {
             Object& obj = self->object();
             for (size_t i = 0; i < obj.components().size(); ++i) {
                 auto* beh = dynamic_cast<Behaviour*>(obj.components()[i].get());
-                if (beh != nullptr && beh->enabled && !beh->removed()) beh->OnTrigger(*other);
+                if (beh != nullptr && beh->enabled && !beh->removed() && SetUpForEvents(*beh)) beh->OnTrigger(*other);
             }
         }
     }

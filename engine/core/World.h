@@ -11,14 +11,19 @@
 //      behaviour on its object gets OnTap;
 //   4. frame step of every enabled, set-up behaviour on an active object, same order;
 //   5. timed routines whose wait is over resume, in start order;
-//   6. trigger contacts: pairs of enabled colliders on active objects that overlap
+//   6. set-up again, as in 2, of what the steps and routines created or whose
+//      object they switched on (skipped when nothing was added or switched);
+//   7. trigger contacts: pairs of enabled colliders on active objects that overlap
 //      now and did not at the previous contact step enter; both objects' enabled
-//      behaviours get OnTrigger, pairs in a fixed order. An object that leaves its
+//      behaviours get OnTrigger, pairs in a fixed order (one not set up yet, its
+//      flag turned on this frame, sets up first). An object that leaves its
 //      parent ends its contacts with that parent's subtree, so one that still
 //      overlaps what it was attached to enters it afresh;
-//   7. animators advance, removals take effect, then a requested scene load;
-//   8. the store commits what this frame wrote;
-// and then the caller draws.
+//   8. animators advance, removals take effect, then a requested scene load;
+//   9. the store commits what this frame wrote, and a notice it has for the
+//      player is shown (see ShowNotice);
+// and then the caller draws. No behaviour gets a tap, a step or a contact
+// before its set-up.
 //
 // While a modal screen is up (a service's full-screen clip or board list), steps
 // 2 to 4 run only for the behaviours below it; routines, contacts and the clock
@@ -31,6 +36,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Components.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mailbox.h"
@@ -86,9 +92,13 @@ public:
     void RequestScene(int buildNumber) { requestedScene_ = buildNumber; }
     int sceneNumber() const { return sceneNumber_; }
     void KeepAcrossLoads(Object& object);
+    // Shows the player a short message about the game itself, in every scene
+    // until it is tapped or its time is over: a clone of the prefab "notice"
+    // (see Notice.h) kept across loads; written to the log when there is no such prefab.
+    void ShowNotice(const std::string& text);
 
     // ----- the frame -----
-    // Runs steps 1 to 8. measuredSeconds is clamped to at most 0.1 s; a fixed-step
+    // Runs steps 1 to 9. measuredSeconds is clamped to at most 0.1 s; a fixed-step
     // world ignores it and uses 1/60 s.
     void Frame(const InputState& input, double measuredSeconds);
     int64_t frameCount() const { return frameCount_; }
@@ -159,6 +169,7 @@ private:
     void RunTaps(const Object* within);
     void RunSteps(const Object* within);
     void RunContacts();
+    bool SetUpForEvents(Behaviour& b);
     void FinishFrame();
     void SortBehaviours();
     void DestroyNow(Object& object);
@@ -186,16 +197,14 @@ private:
     std::vector<Object*> pendingRemoval_;
     std::vector<std::pair<uint64_t, uint64_t>> contacts_;  // sorted pairs of collider sequences
     std::vector<Collider*> sweep_;                         // scratch for the contact step
-    struct Span {
-        float lo, hi;
-    };
-    std::vector<Span> spans_;                              // scratch: each collider's extent on y
+    std::vector<ColliderShape> shapes_;                    // scratch: each collider's world shape
     std::vector<size_t> order_;                            // scratch: colliders by lowest point
     std::vector<std::pair<uint64_t, uint64_t>> current_;   // scratch
     std::vector<std::pair<Collider*, Collider*>> entered_; // scratch
 
     uint64_t sequence_ = 0;
     uint64_t hierarchyVersion_ = 1;
+    uint64_t setUpAtVersion_ = 0;  // hierarchyVersion_ when the last set-up pass began
     int64_t frameCount_ = 0;
     float dt_ = 0.0f;
     int requestedScene_ = -1;

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include "engine/core/Log.h"
 #include "engine/sdl/StraightAlpha.h"
+#include "engine/sdl/VectorLibrary.h"
 
 namespace eng::sdl {
 
@@ -16,9 +14,15 @@ namespace {
 // A raster serves sizes within this ratio of the size it was made at.
 constexpr float kBucketTolerance = 1.075f;
 
-bool IntrinsicSize(RsvgHandle* handle, Vec2& size) {
+// The libraries, loaded at the first picture that has to be parsed.
+const VectorLibrary* Vector() {
+    std::string unused;
+    return VectorLibrary::Get(unused);
+}
+
+bool IntrinsicSize(const VectorLibrary& lib, RsvgHandle* handle, Vec2& size) {
     double w = 0.0, h = 0.0;
-    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && w > 0.0 && h > 0.0) {
+    if (lib.rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && w > 0.0 && h > 0.0) {
         size = {float(w), float(h)};
         return true;
     }
@@ -26,7 +30,7 @@ bool IntrinsicSize(RsvgHandle* handle, Vec2& size) {
     gboolean hasW = FALSE, hasH = FALSE, hasBox = FALSE;
     RsvgLength lw, lh;
     RsvgRectangle box;
-    rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasBox, &box);
+    lib.rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasBox, &box);
     if (!hasBox || box.width <= 0.0 || box.height <= 0.0) return false;
     size = {float(box.width), float(box.height)};
     return true;
@@ -46,7 +50,7 @@ ArtCache::ArtCache(SDL_Renderer* renderer, std::string artDir, size_t budgetByte
 ArtCache::~ArtCache() {
     ReleaseTextures();
     for (auto& [name, picture] : pictures_)
-        if (picture.handle != nullptr) g_object_unref(picture.handle);
+        if (picture.handle != nullptr) Vector()->g_object_unref(picture.handle);  // loaded: it parsed this
 }
 
 void ArtCache::ReleaseTextures() {
@@ -75,21 +79,27 @@ ArtCache::Picture* ArtCache::Find(std::string_view name, Log& log) {
 
 bool ArtCache::Parse(Picture& picture, Log& log) {
     if (picture.handle != nullptr) return true;
+    std::string why;
+    const VectorLibrary* lib = VectorLibrary::Get(why);
+    if (lib == nullptr) {
+        log.Write("picture \"" + picture.name + "\" not drawn: " + why);
+        return false;
+    }
     GError* error = nullptr;
-    picture.handle = rsvg_handle_new_from_file(picture.path.c_str(), &error);
+    picture.handle = lib->rsvg_handle_new_from_file(picture.path.c_str(), &error);
     bool ok = picture.handle != nullptr;
     if (!ok) {
         log.Write("picture \"" + picture.name + "\" not drawn: " + (error != nullptr ? error->message : picture.path));
-    } else if (Vec2 size; !IntrinsicSize(picture.handle, size)) {
+    } else if (Vec2 size; !IntrinsicSize(*lib, picture.handle, size)) {
         log.Write("picture \"" + picture.name + "\" not drawn: " + picture.path + " has no size");
-        g_object_unref(picture.handle);
+        lib->g_object_unref(picture.handle);
         picture.handle = nullptr;
         ok = false;
     } else {
         picture.svgSize = size;
         disk_.StoreSize(picture.name, picture.stamp, size);
     }
-    if (error != nullptr) g_error_free(error);
+    if (error != nullptr) lib->g_error_free(error);
     return ok;
 }
 
@@ -136,27 +146,28 @@ SDL_Texture* ArtCache::Rasterise(Picture& picture, int width, int height, Log& l
     if (disk_.LoadPixels(picture.name, picture.stamp, width, height, cached))
         return Upload(cached.data(), width, height, width * 4, log);
     if (!Parse(picture, log)) return nullptr;
+    const VectorLibrary& lib = *Vector();  // Parse loaded it
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
+    cairo_surface_t* surface = lib.cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = lib.cairo_create(surface);
     RsvgRectangle viewport{0.0, 0.0, double(width), double(height)};
     GError* error = nullptr;
-    bool ok = rsvg_handle_render_document(picture.handle, cr, &viewport, &error);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    bool ok = lib.rsvg_handle_render_document(picture.handle, cr, &viewport, &error);
+    lib.cairo_destroy(cr);
+    lib.cairo_surface_flush(surface);
     if (!ok) {
         log.Write(std::string("could not draw a picture: ") + (error != nullptr ? error->message : "librsvg failed"));
-        if (error != nullptr) g_error_free(error);
-        cairo_surface_destroy(surface);
+        if (error != nullptr) lib.g_error_free(error);
+        lib.cairo_surface_destroy(surface);
         return nullptr;
     }
 
-    auto* pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
-    int stride = cairo_image_surface_get_stride(surface);
+    auto* pixels = reinterpret_cast<uint32_t*>(lib.cairo_image_surface_get_data(surface));
+    int stride = lib.cairo_image_surface_get_stride(surface);
     StraightenAlpha(pixels, width, height, stride / 4);
     disk_.StorePixels(picture.name, picture.stamp, width, height, pixels, stride / 4);
     SDL_Texture* texture = Upload(pixels, width, height, stride, log);
-    cairo_surface_destroy(surface);
+    lib.cairo_surface_destroy(surface);
     return texture;
 }
 

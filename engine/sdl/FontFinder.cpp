@@ -47,4 +47,6 @@ void PrewarmFonts() {
     FindFontFile(false);
 }
 
+void ReleaseFonts() { FcFini(); }
+
 }  // namespace eng::sdl

@@ -13,4 +13,9 @@ std::string FindFontFile(bool bold);
 // window opens.
 void PrewarmFonts();
 
+// Releases what fontconfig keeps for the whole process, once nothing draws any
+// more (after the display is closed), so that a leak check at exit shows only
+// real leaks.
+void ReleaseFonts();
+
 }  // namespace eng::sdl

@@ -1,6 +1,6 @@
 #include "engine/sdl/Screenshot.h"
 
-#include <cairo.h>
+#include "engine/sdl/VectorLibrary.h"
 
 namespace eng::sdl {
 
@@ -10,12 +10,14 @@ bool WritePng(SDL_Renderer* renderer, SDL_Texture* target, int width, int height
         error = "no frame has been drawn";
         return false;
     }
+    const VectorLibrary* lib = VectorLibrary::Get(error);
+    if (lib == nullptr) return false;
     // cairo's RGB24 and SDL's ARGB8888 are the same native-endian 32-bit words,
     // so SDL reads straight into cairo's pixels.
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_surface_flush(surface);
-    unsigned char* pixels = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
+    cairo_surface_t* surface = lib->cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    lib->cairo_surface_flush(surface);
+    unsigned char* pixels = lib->cairo_image_surface_get_data(surface);
+    int stride = lib->cairo_image_surface_get_stride(surface);
 
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
     SDL_SetRenderTarget(renderer, target);
@@ -24,14 +26,14 @@ bool WritePng(SDL_Renderer* renderer, SDL_Texture* target, int width, int height
     SDL_SetRenderTarget(renderer, previous);
     if (read != 0) {
         error = std::string("could not read the frame back: ") + SDL_GetError();
-        cairo_surface_destroy(surface);
+        lib->cairo_surface_destroy(surface);
         return false;
     }
-    cairo_surface_mark_dirty(surface);
-    cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
+    lib->cairo_surface_mark_dirty(surface);
+    cairo_status_t status = lib->cairo_surface_write_to_png(surface, path.c_str());
+    lib->cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
-        error = "could not write " + path + ": " + cairo_status_to_string(status);
+        error = "could not write " + path + ": " + lib->cairo_status_to_string(status);
         return false;
     }
     return true;

@@ -5,17 +5,22 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 namespace eng {
 namespace {
 
-// A frame waits at most this long for another process (the progress command)
-// to finish its write; a commit that still finds the file locked retries next frame.
-constexpr int kBusyTimeoutMs = 100;
+// While opening, and for the progress command, a file another process is
+// writing gets this long to come free.
+constexpr int kOpenBusyTimeoutMs = 2000;
+// A game's commit never waits for a busy file; it says so once the file has
+// stayed busy this long, and keeps trying every frame.
+constexpr auto kBusyReportAfter = std::chrono::seconds(2);
 
 // Thrown while opening when the file turns out not to be a valid store.
 struct NotAStore {
@@ -44,12 +49,9 @@ std::string ColumnString(sqlite3_stmt* row, int column) {
 
 using Statement = std::unique_ptr<sqlite3_stmt, SqliteRelease>;
 
-// A prepare that fails on a file that passed the checks means the progress
-// table is not ours (a view, no unique key): the file is not a valid store.
 Statement Prepare(sqlite3* db, const char* sql, const std::string& path) {
     sqlite3_stmt* statement = nullptr;
     const int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (rc == SQLITE_ERROR) throw NotAStore{sqlite3_errmsg(db)};
     if (rc != SQLITE_OK) Fail(db, rc, path);
     return Statement(statement);
 }
@@ -63,28 +65,25 @@ bool NextRow(sqlite3* db, sqlite3_stmt* statement, const std::string& path) {
 }
 
 // Ends a failed transaction and returns the error that failed it.
-std::string RollBack(sqlite3* db) {
-    std::string failure = sqlite3_errmsg(db);
+int RollBack(sqlite3* db, std::string& failure) {
+    const int rc = sqlite3_errcode(db);
+    failure = sqlite3_errmsg(db);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return failure;
+    return rc;
 }
 
-void QuickCheck(sqlite3* db, const std::string& path) {
-    const Statement check = Prepare(db, "PRAGMA quick_check", path);
-    if (!NextRow(db, check.get(), path)) throw NotAStore{"its quick check said nothing"};
+// The full check: a save is a few pages, and the quick check misses an index
+// that disagrees with its table (which would let a key be written twice).
+void IntegrityCheck(sqlite3* db, const std::string& path) {
+    const Statement check = Prepare(db, "PRAGMA integrity_check", path);
+    if (!NextRow(db, check.get(), path)) throw NotAStore{"its integrity check said nothing"};
     const std::string verdict = ColumnString(check.get(), 0);
-    if (verdict != "ok") throw NotAStore{"its quick check reports: " + verdict};
+    if (verdict != "ok") throw NotAStore{"its integrity check reports: " + verdict};
 }
 
-// Whether the file has a progress table; one of another shape is not ours.
-bool HasProgressTable(sqlite3* db, const std::string& path) {
-    const Statement columns = Prepare(db, "SELECT name FROM pragma_table_info('progress')", path);
-    std::vector<std::string> names;
-    while (NextRow(db, columns.get(), path)) names.push_back(ColumnString(columns.get(), 0));
-    if (names.empty()) return false;
-    if (names != std::vector<std::string>{"key", "kind", "value"})
-        throw NotAStore{"its progress table has other columns than key, kind, value"};
-    return true;
+bool IsGameTable(const std::string& name) {
+    return name.starts_with("sqlite_") ||
+           std::find(std::begin(kGameTables), std::end(kGameTables), name) != std::end(kGameTables);
 }
 
 // Looks at the raw bytes before SQLite opens the file, so that SQLite never
@@ -107,6 +106,15 @@ void CheckFileStart(const std::string& path) {
     if (!std::equal(start, start + sizeof start, kHeader)) throw NotAStore{"it is not an SQLite file"};
 }
 
+// A whole signed 32-bit decimal and nothing else.
+bool ParseInt32(const std::string& text, int32_t& out) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, out);
+    return !text.empty() && error == std::errc() && stop == end;
+}
+
+std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
+
 }  // namespace
 
 void ReportToStderr(const std::string& message) { std::cerr << message << '\n'; }
@@ -114,101 +122,157 @@ void ReportToStderr(const std::string& message) { std::cerr << message << '\n'; 
 void SqliteRelease::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void SqliteRelease::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, StoreReport report) {
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, StoreReport report, StoreSetup setup) {
     std::error_code error;
+    if (setup.access == StoreAccess::kRead) {
+        if (!std::filesystem::exists(path, error)) throw std::runtime_error("there is no save file at " + path);
+        try {
+            return std::unique_ptr<SqliteStore>(new SqliteStore(path, report, setup));
+        } catch (const NotAStore& damaged) {
+            throw std::runtime_error("the save file " + path + " is not a valid progress store (" + damaged.reason +
+                                     "); it was left as it is");
+        }
+    }
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, error);
     if (error)
         throw std::runtime_error("cannot create the folder " + parent.string() + " for the save file: " +
                                  error.message());
+    std::string aside;
     try {
-        return std::unique_ptr<SqliteStore>(new SqliteStore(path, report));
+        return std::unique_ptr<SqliteStore>(new SqliteStore(path, report, setup));
     } catch (const NotAStore& damaged) {
-        const std::string aside = KeepAside(path);
+        aside = KeepAside(path);
         report("mirefen: the save file " + path + " is not a valid progress store (" + damaged.reason +
                "); it was kept as " + aside + " and a fresh store was started at " + path);
     }
     try {
-        return std::unique_ptr<SqliteStore>(new SqliteStore(path, report));
+        auto fresh = std::unique_ptr<SqliteStore>(new SqliteStore(path, report, setup));
+        fresh->notice_ = "Your saved progress could not be read, so a new save was started. The old file was kept as\n" +
+                         aside;
+        return fresh;
     } catch (const NotAStore& again) {
         throw std::runtime_error("cannot start a fresh save file at " + path + ": " + again.reason);
     }
 }
 
-// Everything that can find the file damaged runs before the first write, so
-// a file moved aside keeps the bytes it had.
-SqliteStore::SqliteStore(std::string path, StoreReport report) : path_(std::move(path)), report_(std::move(report)) {
+// Everything that can find the file damaged or foreign runs before the first
+// write, so a file moved aside or refused keeps the bytes it had.
+SqliteStore::SqliteStore(std::string path, StoreReport report, StoreSetup setup)
+    : path_(std::move(path)), report_(std::move(report)), setup_(setup) {
+    const bool reading = setup_.access == StoreAccess::kRead;
+    if (!reading) lock_ = SaveLock::Take(path_);
     CheckFileStart(path_);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = reading ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
     db_.reset(db);  // SQLite hands out a handle even when opening fails; it still needs closing.
     if (rc != SQLITE_OK) Fail(db, rc, path_);
     // SQLite quietly falls back to read-only; every commit would then fail.
     if (sqlite3_db_readonly(db, "main") == 1)
         throw std::runtime_error("cannot open the save file " + path_ + ": it is read-only");
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
     // Until the file is known good, closing it must not merge its log into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    QuickCheck(db, path_);
-    const bool hasTable = HasProgressTable(db, path_);
-    constexpr const char* kUpsert =
-        "INSERT INTO progress (key, kind, value) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-    if (hasTable) {
-        upsert_ = Prepare(db, kUpsert, path_);
-        Load();
+    IntegrityCheck(db, path_);
+    bool hasTable = false;
+    CheckSchema(hasTable);
+    if (hasTable) Load();
+    if (!reading) {
+        Exec(db, "PRAGMA journal_mode = WAL", path_);
+        Exec(db, "PRAGMA synchronous = FULL", path_);
+        if (!hasTable) Exec(db, kProgressTableSql, path_);
+        upsert_ = Prepare(db,
+                          "INSERT INTO progress (key, kind, value) VALUES (?1, ?2, ?3) "
+                          "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                          path_);
     }
-
-    Exec(db, "PRAGMA journal_mode = WAL", path_);
-    Exec(db, "PRAGMA synchronous = FULL", path_);
-    if (!hasTable) {
-        // No type on value: each cell keeps its integer or text exactly as written.
-        Exec(db,
-             "CREATE TABLE progress ("
-             "key TEXT PRIMARY KEY NOT NULL, "
-             "kind TEXT NOT NULL CHECK (kind IN ('int', 'text')), "
-             "value)",
-             path_);
-        upsert_ = Prepare(db, kUpsert, path_);
-    }
+    if (setup_.access == StoreAccess::kPlay) sqlite3_busy_timeout(db, 0);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
-SqliteStore::~SqliteStore() { Commit(); }
+// Sorts the file into the game's (hasTable tells whether it has the progress
+// table yet), damaged (NotAStore) or somebody else's (std::runtime_error).
+void SqliteStore::CheckSchema(bool& hasTable) {
+    const Statement schema = Prepare(db_.get(), "SELECT type, name, tbl_name, sql FROM sqlite_schema", path_);
+    std::vector<std::string> foreign;
+    while (NextRow(db_.get(), schema.get(), path_)) {
+        const std::string type = ColumnString(schema.get(), 0);
+        const std::string name = ColumnString(schema.get(), 1);
+        const std::string table = ColumnString(schema.get(), 2);
+        const std::string sql = ColumnString(schema.get(), 3);
+        if (table == "progress") {
+            if (name == "progress" && type == "table" && sql == kProgressTableSql)
+                hasTable = true;
+            else if (name != "sqlite_autoindex_progress_1")
+                throw NotAStore{"its progress table is not the game's (" + type + " " + Quoted(name) + ")"};
+        } else if ((type == "table" || type == "view") && !IsGameTable(name)) {
+            foreign.push_back(name);
+        }
+    }
+    if (hasTable || foreign.empty()) return;
+    std::string names;
+    for (const std::string& name : foreign) names += (names.empty() ? "" : ", ") + Quoted(name);
+    throw std::runtime_error("the file " + path_ + " is not a mirefen save: it has tables of its own (" + names +
+                             ") and no progress table; it was left as it is");
+}
+
+SqliteStore::~SqliteStore() {
+    if (upsert_) Commit();
+}
 
 void SqliteStore::Load() {
     const Statement rows = Prepare(db_.get(), "SELECT key, kind, value FROM progress", path_);
     while (NextRow(db_.get(), rows.get(), path_)) LoadRow(rows.get());
 }
 
-// Reads one cell into the cache the soundest way it can be read.
+void SqliteStore::Irregular(const std::string& key, const std::string& message) {
+    irregular_.insert(key);
+    report_("mirefen: the saved " + message + " and stays as stored");
+}
+
+// Reads one cell into the cache the soundest way it can be read: as its own
+// kind, or as the kind the game uses the key with when that is the other one.
 void SqliteStore::LoadRow(sqlite3_stmt* row) {
     const std::string key = ColumnString(row, 0);
-    const std::string kind = ColumnString(row, 1);
+    const bool storedAsText = ColumnString(row, 1) == "text";
     const int storage = sqlite3_column_type(row, 2);
-    if (kind == "text") {
+    const std::optional<ValueKind> known = setup_.kindOf != nullptr ? setup_.kindOf(key) : std::nullopt;
+    const bool wantText = known ? *known == ValueKind::kText : storedAsText;
+    const std::string where = Quoted(key) + " in " + path_;
+    if (wantText) {
         const std::string text = ColumnString(row, 2);
         cache_.SetText(key, text);
-        if (storage == SQLITE_TEXT) return;
-        irregular_.insert(key);
-        report_("mirefen: the saved text \"" + key + "\" in " + path_ + " is not stored as text; it reads as \"" +
-                text + "\" and stays as stored");
+        if (!storedAsText)
+            Irregular(key, "text " + where + " is stored as an integer; it reads as " + Quoted(text));
+        else if (storage != SQLITE_TEXT)
+            Irregular(key, "text " + where + " is not stored as text; it reads as " + Quoted(text));
+        return;
+    }
+    if (storedAsText) {
+        const std::string text = ColumnString(row, 2);
+        int32_t value = 0;
+        if (!ParseInt32(text, value)) value = 0;
+        cache_.SetInt(key, value);
+        Irregular(key, "integer " + where + " is stored as a text (" + Quoted(text) + "); it reads as " +
+                           std::to_string(value));
         return;
     }
     const int64_t stored = storage == SQLITE_INTEGER ? sqlite3_column_int64(row, 2) : 0;
     const auto value = static_cast<int32_t>(std::clamp<int64_t>(stored, INT32_MIN, INT32_MAX));
     cache_.SetInt(key, value);
-    if (kind == "int" && storage == SQLITE_INTEGER && stored == value) return;
-    irregular_.insert(key);
+    if (storage == SQLITE_INTEGER && stored == value) return;
     const std::string shown = storage == SQLITE_NULL ? "no value" : ColumnString(row, 2);
-    report_("mirefen: the saved integer \"" + key + "\" in " + path_ + " is not a 32-bit integer (" + shown +
-            "); it reads as " + std::to_string(value) + " and stays as stored");
+    Irregular(key, "integer " + where + " is not a 32-bit integer (" + shown + "); it reads as " +
+                       std::to_string(value));
 }
 
 int32_t SqliteStore::GetInt(const std::string& key) const { return cache_.GetInt(key); }
 std::string SqliteStore::GetText(const std::string& key) const { return cache_.GetText(key); }
 bool SqliteStore::Has(const std::string& key) const { return cache_.Has(key); }
 std::vector<Store::Entry> SqliteStore::All() const { return cache_.All(); }
+
+std::string SqliteStore::TakeNotice() { return std::exchange(notice_, std::string()); }
 
 // Some behaviours write the same value every frame; skipping those keeps a
 // quiet frame free of a transaction.
@@ -237,23 +301,38 @@ void SqliteStore::Queue(const std::string& key) {
 }
 
 void SqliteStore::Commit() {
-    if (pending_.empty()) return;
-    const std::string failure = WritePending();
-    if (failure.empty()) {
+    if (pending_.empty() || !upsert_) return;
+    std::string failure;
+    const int rc = WritePending(failure);
+    if (rc == SQLITE_OK) {
         pending_.clear();
         commitFailing_ = false;
+        busySince_.reset();
         return;
     }
-    if (!commitFailing_)
-        report_("mirefen: cannot save progress to " + path_ + " (" + failure + "); trying again at the next commit");
+    if (commitFailing_) return;
+    // Another writer holds the file for a moment: not worth a word until it lasts.
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!busySince_) busySince_ = now;
+        if (now - *busySince_ < kBusyReportAfter) return;
+        failure = "another program keeps the file locked";
+    }
+    report_("mirefen: cannot save progress to " + path_ + " (" + failure + "); trying again at the next commit");
     commitFailing_ = true;
+    if (!failureNoticed_)
+        notice_ = "Your progress cannot be saved right now (" + failure + "). The game keeps trying.";
+    failureNoticed_ = true;
 }
 
 // Writes every pending key's current value in one transaction; a failure
 // rolls it back and leaves the file as it was.
-std::string SqliteStore::WritePending() {
+int SqliteStore::WritePending(std::string& failure) {
     sqlite3* db = db_.get();
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        failure = sqlite3_errmsg(db);
+        return sqlite3_extended_errcode(db);
+    }
     sqlite3_stmt* upsert = upsert_.get();
     for (const std::string& key : pending_) {
         const Entry* entry = cache_.Find(key);
@@ -266,10 +345,10 @@ std::string SqliteStore::WritePending() {
             sqlite3_bind_int(upsert, 3, entry->intValue);
         const int rc = sqlite3_step(upsert);
         sqlite3_reset(upsert);
-        if (rc != SQLITE_DONE) return RollBack(db);
+        if (rc != SQLITE_DONE) return RollBack(db, failure);
     }
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return RollBack(db);
-    return {};
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return RollBack(db, failure);
+    return SQLITE_OK;
 }
 
 }  // namespace eng

@@ -8,17 +8,31 @@
 // leaves a readable file. A frame that wrote nothing, or wrote only values the
 // store already holds, costs no transaction.
 //
-// File layout: one table `progress(key, kind, value)`, kind 'int' or 'text'.
-// The file may hold other tables of the game; the store only needs its own.
+// What counts as the game's save file: SQLite, passing its integrity check,
+// with at most these tables (kGameTables; a new table of the game goes there):
+//   progress            this store's keys: exactly kProgressTableSql, with no
+//                       index or trigger of its own beyond its primary key;
+//   leaderboard         the local leaderboards of the game services;
+//   leaderboard_outbox  leaderboard reports waiting for the shared server.
+// A file that fails the checks or holds a progress table of another shape is
+// damaged: it is renamed aside and a fresh store starts. A database with
+// tables of its own and no progress table is somebody else's file: it is
+// refused and left exactly as it was.
+//
+// While the game runs it holds an advisory lock on the save (SaveLock), and
+// the progress command refuses to edit a save that is locked so.
 //
 // Saved values are outside input: an integer cell beyond the 32-bit range
-// reads clamped to it, a cell whose stored value does not fit its kind reads as
-// the kind's default (or, for text, as SQLite's text of the value). Each such
-// cell is reported once when the store opens and stays as stored until the
-// game writes that key.
+// reads clamped to it; a cell whose stored value does not fit its kind, or a
+// known key stored with the other kind (a text under "CoinCount"), reads the
+// nearest sound way (a text of plain digits as its number, an integer as its
+// digits, anything else as the kind's default). Each such cell is reported
+// once when the store opens and stays as stored until the game writes that key.
 #include "engine/core/Store.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/store/SaveLock.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
@@ -41,15 +55,46 @@ struct SqliteRelease {
 // Prints a store message as one line on stderr; the default report.
 void ReportToStderr(const std::string& message);
 
+// The tables a save file of the game may hold.
+inline constexpr const char* kGameTables[] = {"progress", "leaderboard", "leaderboard_outbox"};
+// The progress table, as the game creates it. No type on value: each cell keeps
+// its integer or text exactly as written.
+inline constexpr const char* kProgressTableSql =
+    "CREATE TABLE progress ("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "kind TEXT NOT NULL CHECK (kind IN ('int', 'text')), "
+    "value)";
+
+// How a store opens its file.
+enum class StoreAccess {
+    // The game: holds the save's lock while open, and never waits for a file
+    // that another process is writing (the commit is tried again next frame).
+    kPlay,
+    // The progress command's edits: takes the lock (refused while the game
+    // runs) and waits a moment for a busy file.
+    kEdit,
+    // Reading only: the file must exist; nothing is created, moved aside or
+    // written, and no lock is taken.
+    kRead,
+};
+
+struct StoreSetup {
+    StoreAccess access = StoreAccess::kPlay;
+    // The kinds the game uses its keys with; nullptr: no key is known.
+    KindOfKey kindOf = nullptr;
+};
+
 class SqliteStore final : public Store {
 public:
     // Opens the save at path, creating its parent folders and the file as
-    // needed. A file that is not a valid store (not SQLite, failing its quick
-    // check, or a progress table of another shape) is renamed aside, never
-    // deleted, and a fresh store is started at path; report hears both names.
-    // Throws std::runtime_error when the file cannot be opened for writing for
-    // any other reason (no permission, a folder in the way, a locked file).
-    static std::unique_ptr<SqliteStore> Open(const std::string& path, StoreReport report = ReportToStderr);
+    // needed (not for kRead). A damaged file (see above) is renamed aside,
+    // never deleted, and a fresh store is started at path; report hears both
+    // names, and TakeNotice() gives the player's message. Throws SaveInUse when
+    // another game holds the save, and std::runtime_error when the file is not
+    // the game's or cannot be opened for any other reason (no permission, a
+    // folder in the way, missing for kRead, damaged for kRead).
+    static std::unique_ptr<SqliteStore> Open(const std::string& path, StoreReport report = ReportToStderr,
+                                             StoreSetup setup = {});
     // Commits pending writes.
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -60,26 +105,33 @@ public:
     std::string GetText(const std::string& key) const override;
     void SetText(const std::string& key, const std::string& value) override;
     bool Has(const std::string& key) const override;
-    // A failed commit is reported once and keeps its writes queued for the next.
+    // A failed commit keeps its writes queued for the next. It is reported once;
+    // a file busy with another writer only once it has stayed busy a while.
     void Commit() override;
     std::vector<Entry> All() const override;
+    std::string TakeNotice() override;
 
     // True while some write has not reached the file, e.g. after a failed commit.
     bool HasPendingWrites() const { return !pending_.empty(); }
     const std::string& path() const { return path_; }
 
 private:
-    SqliteStore(std::string path, StoreReport report);
+    SqliteStore(std::string path, StoreReport report, StoreSetup setup);
+    void CheckSchema(bool& hasTable);
     void Load();
     void LoadRow(sqlite3_stmt* row);
+    void Irregular(const std::string& key, const std::string& message);
     // Whether the key already reads this way and is stored exactly so.
     bool AlreadyHolds(const std::string& key, bool isText, int32_t intValue, const std::string& textValue) const;
     void Queue(const std::string& key);
-    // Returns SQLite's error, or an empty text when every pending write is in the file.
-    std::string WritePending();
+    // Returns SQLite's result code; failure holds its message.
+    int WritePending(std::string& failure);
 
     std::string path_;
     StoreReport report_;
+    StoreSetup setup_;
+    // Declared before the connection, so it is released after it.
+    SaveLock lock_;
     // Declared before the statement so the statement is finalized first.
     std::unique_ptr<sqlite3, SqliteRelease> db_;
     std::unique_ptr<sqlite3_stmt, SqliteRelease> upsert_;
@@ -88,8 +140,14 @@ private:
     std::set<std::string, std::less<>> pending_;
     // Keys whose stored cell reads other than as stored; a write always reaches them.
     std::set<std::string, std::less<>> irregular_;
-    // True from a failed commit to the next successful one, so failures are reported once.
+    // True from a reported commit failure to the next successful commit.
     bool commitFailing_ = false;
+    // When commits started finding the file busy; unset while they do not.
+    std::optional<std::chrono::steady_clock::time_point> busySince_;
+    // The player's message waiting for TakeNotice(), and whether the failing
+    // commits have had theirs.
+    std::string notice_;
+    bool failureNoticed_ = false;
 };
 
 }  // namespace eng

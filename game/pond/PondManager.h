@@ -3,6 +3,17 @@
 // splash, the collection read from its saved digit codes, a catch brought home,
 // the frog's comments, the panels, the shop, feeding and growth, the back key.
 // Its shared (class-level) flags live for the whole process.
+//
+// Choices of this controller:
+// - A caught kind the pond cannot hold (0, a multiple of ten, 50 or more, or
+//   beyond the catalogue) is consumed without a comment and without touching
+//   the codes; a catch into a full pond (36 slots) is refused with the frog's
+//   comment "Whoops, your pond is full. ..." and consumed as well.
+// - A level-up at level 18 keeps the tadpole at 18 in memory too, as stored.
+// - An unreadable "StartTime" restarts the hunger interval from now.
+// - The first feeds' shorter bases (600 s below two feeds, 1800 s below four)
+//   are computed and then lifted by the one-hour floor, so every interval is
+//   at least an hour.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -158,7 +169,9 @@ public:
     int32_t CalculateLevel2(int32_t initCode, int32_t code, int32_t indexxxxx);
     int32_t CalculateExp(int32_t initCode, int32_t code, int32_t indexxxxx);
 
-    // Called by scene buttons and other behaviours
+    // Called by scene buttons (through PondButton) and other behaviours.
+    // The "CloseNumPad" key removes the keypad clone on screen (np): the
+    // template numpad is never shown, so hiding it would close nothing.
     void ShowNumPad();
     void CloseCharacterMenu();
     void ExitGame();

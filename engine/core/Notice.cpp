@@ -1,0 +1,28 @@
+#include "engine/core/Notice.h"
+
+#include "engine/core/Components.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+// Each scene has its own camera, which may move (the run's follows the
+// tadpole) and may show more or less of the world: the notice keeps to the
+// view's centre at the size it has in a view of orthographic size 5.
+void Notice::Step() {
+    shown_ += dt();
+    if (seconds > 0.0f && shown_ >= seconds) {
+        world().Remove(object());
+        return;
+    }
+    const Camera* camera = world().mainCamera();
+    if (camera == nullptr) return;
+    const Vec3 view = camera->object().position();
+    object().SetPosition(Vec3{view.x, view.y, object().position().z});
+    const float scale = camera->orthographicSize / 5.0f;
+    object().SetLocalScale(Vec3{scale, scale, 1.0f});
+}
+
+void Notice::OnTap() { world().Remove(object()); }
+
+}  // namespace eng
