@@ -52,8 +52,10 @@ struct Session {
     Autoplay bot;
 };
 
-int Initialise(Session& s) {
-    game::RegisterGameTypes();
+// Everything that needs no window: the save, the content, the sounds, the world
+// with its services and its first scene. Returns the exit status (0: ready),
+// having printed what went wrong.
+int Prepare(Session& s) {
     std::string error;
     std::string savePath = s.options.savePath.empty() ? eng::DefaultSavePath() : s.options.savePath;
     try {
@@ -78,46 +80,17 @@ int Initialise(Session& s) {
         std::cerr << "mirefen: " << error << "\n";
         return 2;
     }
-    // The sounds are made, and the fonts looked up, while the window opens; nothing
-    // touches the bank until then.
-    std::string soundError;
-    bool windowed = !s.options.headless || !s.options.screenshotPath.empty();
-    auto sounds = std::async(std::launch::async, [&s, &soundError, windowed] {
-        if (windowed) eng::sdl::PrewarmFonts();
-        return s.sounds.LoadDirectory(AssetsDir() + "/sounds", soundError);
-    });
-
-    bool needPixels = !s.options.headless || !s.options.screenshotPath.empty();
-    if (needPixels) {
-        eng::sdl::DisplayOptions d;
-        d.width = s.options.width;
-        d.height = s.options.height;
-        d.offscreen = s.options.headless;
-        d.assetsDir = AssetsDir();
-        s.display = eng::sdl::Display::Open(d, error);
-        if (!s.display) {
-            std::cerr << "mirefen: " << error << "\n";
-            sounds.wait();
-            return 1;
-        }
-    }
-    if (!sounds.get()) {
-        std::cerr << "mirefen: " << soundError << "\n";
+    if (!s.sounds.LoadDirectory(AssetsDir() + "/sounds", error)) {
+        std::cerr << "mirefen: " << error << "\n";
         return 1;
     }
-
     s.world = std::make_unique<eng::World>(*s.store, *s.content, s.sounds);
     s.world->fixedStep = s.options.headless;
     s.world->screenSize = {float(s.options.width), float(s.options.height)};
-    if (s.display) s.world->screenSize = s.display->viewSize();
     s.world->random().Seed(s.options.seed ? *s.options.seed
                                           : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    if (s.options.headless) {
+    if (s.options.headless)
         s.world->urlOpener = [&s](const std::string& url) { s.world->log().Write("would open " + url); };
-    } else {
-        s.mixer = std::make_unique<eng::Mixer>();
-        s.world->SetAudioSink(s.mixer.get());
-    }
     if (!StartServices(s.options, savePath, *s.world, s.services, error)) {
         std::cerr << "mirefen: " << error << "\n";
         return 2;
@@ -127,6 +100,39 @@ int Initialise(Session& s) {
     } catch (const eng::LoadError& e) {
         std::cerr << "mirefen: " << e.what() << "\n";
         return 2;
+    }
+    return 0;
+}
+
+int Initialise(Session& s) {
+    game::RegisterGameTypes();
+    // The world is made, and the fonts looked up, while the window opens: most of
+    // the start-up is SDL's and the graphics driver's, and nothing else needs them.
+    // Nothing touches the session's world, store or sounds until `prepared` is done.
+    bool needPixels = !s.options.headless || !s.options.screenshotPath.empty();
+    auto prepared = std::async(std::launch::async, [&s] { return Prepare(s); });
+    auto fonts = std::async(std::launch::async, [needPixels] {
+        if (needPixels) eng::sdl::PrewarmFonts();
+    });
+    if (needPixels) {
+        eng::sdl::DisplayOptions d;
+        d.width = s.options.width;
+        d.height = s.options.height;
+        d.offscreen = s.options.headless;
+        d.assetsDir = AssetsDir();
+        std::string error;
+        s.display = eng::sdl::Display::Open(d, error);
+        if (!s.display) {
+            std::cerr << "mirefen: " << error << "\n";
+            prepared.wait();
+            return 1;
+        }
+    }
+    if (int code = prepared.get(); code != 0) return code;
+    if (s.display) s.world->screenSize = s.display->viewSize();
+    if (!s.options.headless) {
+        s.mixer = std::make_unique<eng::Mixer>();
+        s.world->SetAudioSink(s.mixer.get());
     }
     return 0;
 }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
-#include <cstdlib>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -16,10 +15,10 @@
 #include <functional>
 #include <string>
 #include <thread>
-
-#include "tests/support/SaveFiles.h"
+#include <utility>
 
 #include "tests/support/RedisServer.h"
+#include "tests/support/SaveFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -329,10 +328,7 @@ TEST_F(App, TwoPlayersWithTheirOwnSavesMeetOnOneSharedBoard) {
     for (const char* player : {"ann", "bo"}) {
         std::string args = std::string("--headless --autoplay --seed 2 --frames 20000 --leaderboards ") +
                            server.Url() + " --save " + (dir / player).string() + ".db";
-        ::setenv("MIREFEN_PLAYER", player, 1);
-        int code = RunGame(args).code;
-        ::unsetenv("MIREFEN_PLAYER");
-        ASSERT_EQ(code, 0);
+        ASSERT_EQ(RunGame(args, false, std::string("MIREFEN_PLAYER=") + player + " ").code, 0);
     }
     Result boards = RunGame("leaderboards --leaderboards " + server.Url());
     ASSERT_EQ(boards.code, 0);

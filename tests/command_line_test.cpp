@@ -38,6 +38,12 @@ TEST(CommandLine, TakesEveryOption) {
     EXPECT_TRUE(p.progress);
     EXPECT_EQ(p.progressArgs, (std::vector<std::string>{"set", "CoinCount", "5"}));
     EXPECT_EQ(p.savePath, "s.db");
+
+    Options l;
+    ASSERT_TRUE(Parse({"leaderboards", "--leaderboards", "redis://h:1", "--save", "s.db"}, l, error));
+    EXPECT_TRUE(l.leaderboards);
+    EXPECT_EQ(l.leaderboardsUrl, "redis://h:1");
+    EXPECT_EQ(l.savePath, "s.db");
 }
 
 TEST(CommandLine, RejectsBadOptionsAndValues) {
@@ -47,6 +53,7 @@ TEST(CommandLine, RejectsBadOptionsAndValues) {
         {"--headless"},       {"--video", "maybe"}, {"--screenshot", "a.jpg"},
         {"--save", ""},       {"--dump", ""},       {"--replay", "--save", "x.db"},
         {"progress", "list", "--save", ""},
+        {"--leaderboards"},   {"leaderboards", "--headless"},             {"leaderboards", "extra"},
     };
     for (auto& words : bad) {
         Options o;

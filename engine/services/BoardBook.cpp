@@ -120,6 +120,20 @@ bool BoardBook::Hold(const HeldReport& report, std::string& error) {
                report, error);
 }
 
+bool BoardBook::KeepAndHold(const HeldReport& report, std::string& error) {
+    sqlite3* db = db_.get();
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = std::string("cannot save a leaderboard entry: ") + sqlite3_errmsg(db);
+        return false;
+    }
+    if (Keep(report.board, report.player, report.value, error) && Hold(report, error) &&
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    if (error.empty()) error = std::string("cannot save a leaderboard entry: ") + sqlite3_errmsg(db);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
 std::vector<HeldReport> BoardBook::Held() const {
     std::vector<HeldReport> held;
     Statement rows = Prepare(db_.get(), "SELECT board, player, value FROM leaderboard_outbox ORDER BY board, player");

@@ -49,6 +49,8 @@ public:
 
     // The outbox: a held report is replaced only by a higher one.
     bool Hold(const HeldReport& report, std::string& error);
+    // Keep and Hold in one transaction.
+    bool KeepAndHold(const HeldReport& report, std::string& error);
     std::vector<HeldReport> Held() const;
     // The server has this value: the held report goes unless a higher one came since.
     bool Delivered(const HeldReport& report, std::string& error);

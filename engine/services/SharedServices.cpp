@@ -19,7 +19,7 @@ void SharedGameServices::ReportScore(int64_t value, const std::string& board, Do
     if (!signedIn_) return Complete(done, false);
     std::string error;
     HeldReport report{board, player_, value};
-    bool kept = book_.Keep(board, player_, value, error) && book_.Hold(report, error);
+    bool kept = book_.KeepAndHold(report, error);
     if (!error.empty()) world_.log().Write(error);
     courier_->Send(report);
     Complete(done, kept);

@@ -212,6 +212,7 @@ private:
     // set-up
     void FirstStartCodes();
     void DecodeFamily(const char* family, DigitStep step);
+    void AddStartedDigit(std::vector<int32_t>& list, size_t slot, int32_t digit);
     void ShowFirstComment();
     void PlaceCatch(int32_t kind);
     void MakePlaceChooser();

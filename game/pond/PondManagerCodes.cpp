@@ -76,18 +76,23 @@ int32_t PondManager::AddTens(int32_t initCode, int32_t code, int32_t indexxxxx) 
 }
 
 int32_t PondManager::CalculateLevel(int32_t initCode, int32_t code, int32_t indexxxxx) {
-    int32_t digit = TakeDigit(initCode, code);
-    if (digit != 0) codeStarted = true;
-    size_t slot = size_t(indexxxxx);
-    if (codeStarted) {
-        if (tadLevel[slot] == -1) tadLevel[slot] = 0;
-        tadLevel[slot] += digit;
-    } else if (slot < tadLevel.size()) {
-        // Walking down from slot 35 this is always the last entry: the list is cut
-        // down to the slots from the first non-zero digit down.
-        tadLevel.erase(tadLevel.begin() + std::ptrdiff_t(slot));
-    }
+    AddStartedDigit(tadLevel, size_t(indexxxxx), TakeDigit(initCode, code));
     return initCode;
+}
+
+// From the family's first non-zero digit down, a slot's entry (-1 read as 0)
+// gains its digit. Above it the entry is removed: walking down from slot 35
+// that is always the last entry, so the list is cut down to the slots from the
+// first non-zero digit down.
+void PondManager::AddStartedDigit(std::vector<int32_t>& list, size_t slot, int32_t digit) {
+    if (digit != 0) codeStarted = true;
+    if (codeStarted) {
+        if (slot >= list.size()) return;
+        if (list[slot] == -1) list[slot] = 0;
+        list[slot] += digit;
+    } else if (slot < list.size()) {
+        list.erase(list.begin() + std::ptrdiff_t(slot));
+    }
 }
 
 int32_t PondManager::CalculateLevel2(int32_t initCode, int32_t code, int32_t indexxxxx) {
@@ -99,17 +104,8 @@ int32_t PondManager::CalculateLevel2(int32_t initCode, int32_t code, int32_t ind
 }
 
 int32_t PondManager::CalculateExp(int32_t initCode, int32_t code, int32_t indexxxxx) {
-    int32_t digit = TakeDigit(initCode, code);
-    if (digit != 0) codeStarted = true;
-    size_t slot = size_t(indexxxxx);
-    if (codeStarted) {
-        if (slot < tadExp.size()) {
-            if (tadExp[slot] == -1) tadExp[slot] = 0;
-            tadExp[slot] += digit;
-        }
-    } else if (slot < tadExp.size()) {
-        tadExp.erase(tadExp.begin() + std::ptrdiff_t(slot));
-    }
+    AddStartedDigit(tadExp, size_t(indexxxxx), TakeDigit(initCode, code));
+    // Slots removed above the first digit come back as experience 0.
     while (tadExp.size() < tadLevel.size()) tadExp.push_back(0);
     return initCode;
 }

@@ -36,17 +36,9 @@ void PondManager::ComputeHungerInterval() {
 }
 
 void PondManager::StartFeedingClock() {
-    eng::Store& saved = store();
-    uint64_t now = world().clock().Now();
-    if (!saved.Has(keys::StartTime)) saved.SetText(keys::StartTime, FormatTicks(now));
-    std::string stamp = saved.GetText(keys::StartTime);
-    // Only the pond writes the key, always as digits; anything else is a damaged
-    // save, and the interval restarts from now with the key rewritten.
-    if (!ParseTicks(stamp, storeTime)) {
-        Log("StartTime \"" + stamp + "\" is not a time stamp; the feeding clock counts from now");
-        storeTime = now;
-        saved.SetText(keys::StartTime, FormatTicks(now));
-    }
+    // An unreadable stamp (a damaged save) restarts the interval from now.
+    std::string unreadable = ReadStamp(store(), keys::StartTime, world().clock().Now(), storeTime);
+    if (!unreadable.empty()) Log("StartTime \"" + unreadable + "\" is not a time stamp; the feeding clock counts from now");
     MeasureSinceStoreTime();
 }
 

@@ -18,4 +18,13 @@ bool ParseTicks(const std::string& text, uint64_t& out) {
     return true;
 }
 
+std::string ReadStamp(eng::Store& store, const std::string& key, uint64_t now, uint64_t& out) {
+    if (!store.Has(key)) store.SetText(key, FormatTicks(now));
+    std::string stamp = store.GetText(key);
+    if (ParseTicks(stamp, out)) return {};
+    out = now;
+    store.SetText(key, FormatTicks(now));
+    return stamp.empty() ? std::string("(empty)") : stamp;
+}
+
 }  // namespace game

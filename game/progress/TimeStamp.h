@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Store.h"
+
 namespace game {
 
 // Plain decimal digits: no sign, separators or leading zeros; 0 is "0".
@@ -13,5 +15,11 @@ std::string FormatTicks(uint64_t ticks);
 // true. Any other text returns false and leaves out as it was: saved texts are
 // outside input.
 bool ParseTicks(const std::string& text, uint64_t& out);
+
+// Reads a saved time stamp into out, first writing now under the key when it is
+// absent. Only the game writes these keys, always as digits, so any other text
+// is a damaged save: it is rewritten as now, out becomes now, and the unreadable
+// text is returned (empty when the stamp was fine).
+std::string ReadStamp(eng::Store& store, const std::string& key, uint64_t now, uint64_t& out);
 
 }  // namespace game

@@ -17,18 +17,11 @@ namespace game {
 void DailyMission::Setup() {
     eng::Store& saved = store();
     uint64_t now = world().clock().Now();
-    if (!saved.Has(keys::StartTimeForMission)) saved.SetText(keys::StartTimeForMission, FormatTicks(now));
-
-    // Only this behaviour writes the key, always as digits, so anything else is a
-    // damaged save. Such a text is unreadable: the clock restarts from now (no
-    // daily hunt this run, the next one 24 h away) and the key is rewritten, so
-    // the log line comes once rather than at every run.
-    std::string stamp = saved.GetText(keys::StartTimeForMission);
-    if (!ParseTicks(stamp, storeTime)) {
-        Log("StartTimeForMission \"" + stamp + "\" is not a time stamp; the daily hunt counts from now");
-        storeTime = now;
-        saved.SetText(keys::StartTimeForMission, FormatTicks(now));
-    }
+    // An unreadable stamp restarts the clock from now (no daily hunt this run, the
+    // next one 24 h away); it is rewritten, so the log line comes once.
+    std::string unreadable = ReadStamp(saved, keys::StartTimeForMission, now, storeTime);
+    if (!unreadable.empty())
+        Log("StartTimeForMission \"" + unreadable + "\" is not a time stamp; the daily hunt counts from now");
 
     // A stored time after now (the clock was set back) wraps to a huge difference
     // and so counts as more than a day.
