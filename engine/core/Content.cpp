@@ -343,11 +343,12 @@ private:
         }
     }
 
-    static float Number(const json& v, const std::string& file, const Object& at, const std::string& key) {
+    template <class WherePath>
+    static float Number(const json& v, const std::string& file, WherePath where, const std::string& key) {
         try {
             return ReadFloat(v);
         } catch (const FieldError& e) {
-            throw LoadError(file + ": " + at.Path() + ": " + key + ": " + e.what());
+            throw LoadError(file + ": " + where() + ": " + key + ": " + e.what());
         }
     }
 
@@ -372,10 +373,10 @@ private:
             obj.SetLocalPosition(p);
         } else if (key == "rotation") {
             if (!value.is_number()) fail("expected degrees");
-            obj.SetLocalRotation(Number(value, file, obj, key));
+            obj.SetLocalRotation(Number(value, file, [&] { return obj.Path(); }, key));
         } else if (key == "scale") {
             if (value.is_number()) {
-                float s = Number(value, file, obj, key);
+                float s = Number(value, file, [&] { return obj.Path(); }, key);
                 obj.SetLocalScale(Vec3{s, s, s});
             } else {
                 Vec3 s{1, 1, 1};

@@ -1,19 +1,17 @@
 // The pond controller's frame: taps and their tag table, the frog, the panel
-// slides, the back key and the eating sound; and the short timed routines.
-#include <string_view>
+// slides and the eating sound.
+#include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/pond/PondManager.h"
-#include "game/pond/Swim.h"
 #include "game/pond/panels/CharacterIndex.h"
 #include "game/pond/panels/ClickOnTadpole.h"
 #include "game/pond/panels/PageManager.h"
 #include "game/pond/panels/SwipeManager.h"
 #include "game/progress/Keys.h"
 #include "game/run/Show.h"
-#include "game/shell/BriefEnable.h"
 
 namespace game {
 
@@ -311,96 +309,6 @@ void PondManager::SlidePanels(float dt) {
         float y = BlendTo(*credit, {-0.03f, -2.24f}, t);
         if (std::abs(y + 2.24f) < 0.2f) creditDown = false;
     }
-}
-
-// ------------------------------------------------------------------ back key and buttons
-
-void PondManager::BackKey() {
-    Show(exitGameCanvas, true);
-    Show(exitGameBg, true);
-    RemoveNumPad();
-    Show(storee, false);
-    Show(choosePlace, false);
-    characterMenuDown = false;
-    if (pgMan) pgMan->pageNum = 1;
-    characterMenuUp = true;
-    BackToOrigin(true);
-    UpperCharacters(false);
-    TadpoleTaps(true);
-    disableClickOnTad = false;
-}
-
-void PondManager::ShowNumPad() {
-    auto open = [](const eng::ObjectLink& o) { return o && o->activeInHierarchy(); };
-    if ((commentText && commentText->object().activeInHierarchy()) || open(feedSpace) || open(characterMenu) ||
-        open(storee) || open(choosePlace) || open(credit))
-        return;
-    if (!np && numpad) {
-        np = eng::ObjectLink(&world().Instantiate(*numpad.blueprint, Vec3{-0.01f, -4.06f, 0.0f}));
-        np->SetActive(true);
-    }
-    CloseInfoPanel();
-    disableClickOnTad = true;
-    menuDown = false;
-    menuUp = true;
-    TadpoleTaps(false);
-}
-
-void PondManager::CloseCharacterMenu() {
-    disableClickOnTad = false;
-    StartClosingCharacterMenu();
-    BackToOrigin(false);
-    UpperCharacters(false);
-}
-
-void PondManager::ExitGame() {
-    // Everything written so far is made durable before the program ends.
-    store().Commit();
-    world().Quit();
-}
-
-void PondManager::CancelExit() {
-    Show(exitGameCanvas, false);
-    Show(exitGameBg, false);
-    BackToOrigin(false);
-}
-
-// ------------------------------------------------------------------ timed routines
-
-eng::Routine PondManager::DelayHitBox(Vec2 posss) {
-    co_await eng::Wait(0.1);
-    if (!touchHitBox) co_return;
-    eng::Object& marker = touchHitBox->object();
-    marker.SetPosition(posss);
-    marker.SetActive(true);
-    touchHitBox->briefEnable = true;
-}
-
-eng::Routine PondManager::DelayComment() {
-    co_await eng::Wait(0.5);
-    Show(commentBox, true);
-    co_await eng::Wait(0.3);
-    ShowObjectOf(commentText, true);
-}
-
-eng::Routine PondManager::DelayStartComment() {
-    co_await eng::Wait(8.0);
-    turnOnComment = true;
-}
-
-eng::Routine PondManager::DelayPlayToChangeArea() {
-    co_await eng::Wait(8.0);
-    if (playButtonObj) playButtonObj->tag = "ChoosePlace";
-}
-
-eng::Routine PondManager::DelayUnlockBox() {
-    co_await eng::Wait(0.3);
-    Show(unlocked, true);
-}
-
-eng::Routine PondManager::DisableSplashScreen() {
-    co_await eng::Wait(10.0);
-    Show(splashScreenObj, false);
 }
 
 }  // namespace game
