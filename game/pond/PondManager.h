@@ -213,6 +213,7 @@ private:
     void FirstStartCodes();
     void DecodeFamily(const char* family, DigitStep step);
     void AddStartedDigit(std::vector<int32_t>& list, size_t slot, int32_t digit);
+    void RaiseDigit(const char* family, int32_t slot, int32_t amount);
     void ShowFirstComment();
     void PlaceCatch(int32_t kind);
     void MakePlaceChooser();

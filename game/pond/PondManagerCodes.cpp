@@ -120,15 +120,11 @@ bool PondManager::InsertCatch(int32_t kind) {
     int32_t tens = kind >= 41 ? 4 : kind >= 31 ? 3 : kind >= 21 ? 2 : kind >= 11 ? 1 : 0;
     int32_t ones = kind - 10 * tens;
     int slot = whereToPut;
-    std::string suffixedTad = codes::KeyFor(codes::Tad, slot);
     // The reduced slot is the digit position within the group.
     whereToPut = slot % codes::kSlotsPerGroup;
-    int32_t weight = codes::Weight(slot);
-
-    eng::Store& saved = store();
-    AddToKey(saved, suffixedTad, int64_t(ones) * weight);
-    AddToKey(saved, codes::KeyFor(codes::Tens, slot), int64_t(tens) * weight);
-    AddToKey(saved, codes::KeyFor(codes::Level, slot), weight);
+    RaiseDigit(codes::Tad, slot, ones);
+    RaiseDigit(codes::Tens, slot, tens);
+    RaiseDigit(codes::Level, slot, 1);
     // The new tadpole is level 1 with no experience; decode again. whereToPut is
     // not reset before this and is not used again in this set-up.
     SetUpPond();
@@ -145,17 +141,26 @@ void PondManager::WriteFeedGain(int32_t slot, int32_t exp, int32_t maxExp, int32
     }
     // The stored digit was exp - 1; the level-up clears it.
     AddToKey(saved, codes::KeyFor(codes::Exp, slot), -int64_t(exp - 1) * weight);
-    const char* family = level + 1 <= 9 ? codes::Level : level + 1 <= 18 ? codes::Level2 : nullptr;
-    if (family == nullptr) return;
-    // A digit already at 9 (only a damaged save has one below level 18) stays:
-    // raising it would carry into the next slot's digit.
+    if (level + 1 <= 9)
+        RaiseDigit(codes::Level, slot, 1);
+    else if (level + 1 <= 18)
+        RaiseDigit(codes::Level2, slot, 1);
+}
+
+// Adds to one slot's digit of a family. A digit that would pass 9 (only a
+// damaged save can hold one that high) is left as it is: the sum would carry
+// into the next slot's digit.
+void PondManager::RaiseDigit(const char* family, int32_t slot, int32_t amount) {
+    eng::Store& saved = store();
     std::string key = codes::KeyFor(family, slot);
+    int32_t weight = codes::Weight(slot);
     int32_t value = saved.GetInt(key);
-    if (value >= 0 && (value / weight) % 10 == 9) {
-        Log("level digit of slot " + std::to_string(slot) + " in " + key + " is already 9; left as it is");
+    int32_t digit = value >= 0 ? (value / weight) % 10 : 0;
+    if (digit + amount > 9) {
+        Log("digit of slot " + std::to_string(slot) + " in " + key + " would pass 9; left as it is");
         return;
     }
-    AddToKey(saved, key, weight);
+    AddToKey(saved, key, int64_t(amount) * weight);
 }
 
 }  // namespace game
