@@ -520,7 +520,7 @@ constexpr const char* kGiftDigits = "314159";
 
 struct Keypad {
     std::unique_ptr<PondDriver> pd;
-    Object* pad = nullptr;
+    eng::ObjectLink pad;  // reads empty once the keypad has removed itself
 
     explicit Keypad(bool hadGift) : pd(Pond(1, {{"CoinCount", 120}})) {
         if (hadGift) pd->tw.store.SetInt("FreeGems", 1);
@@ -529,7 +529,7 @@ struct Keypad {
     void Open() {
         MenuDown(*pd);
         pd->TapObject(pd->Find("/Menu/Gift"));
-        pad = pd->pond->np.get();
+        pad = pd->pond->np;
     }
     void Press(char digit) {
         pd->TapObject(*pad->Find(std::string("Key") + digit));
@@ -550,7 +550,7 @@ TEST(PondKeypad, SixPressesGiveTheGiftOncePerSaveAndTheKeypadGoes) {
     for (Case c : {Case{false, kGiftDigits, true}, Case{true, kGiftDigits, false}, Case{false, "314158", false},
                    Case{false, "914159", false}, Case{false, "111111", false}}) {
         Keypad kp(c.hadGift);
-        ASSERT_NE(kp.pad, nullptr);
+        ASSERT_TRUE(kp.pad);
         EXPECT_EQ(kp.pad->position().xy(), (Vec2{-0.01f, -4.06f}));
         kp.PressAll(c.digits);
         const char* what = c.digits;
@@ -563,9 +563,9 @@ TEST(PondKeypad, SixPressesGiveTheGiftOncePerSaveAndTheKeypadGoes) {
         }
         EXPECT_TRUE(kp.Lit(c.digits[0])) << "pressed keys light up";
         kp.pd->tw.RunSeconds(0.3);
-        EXPECT_FALSE(kp.pad->removed()) << what;
+        EXPECT_TRUE(kp.pad) << what;
         kp.pd->tw.RunSeconds(0.1);
-        EXPECT_TRUE(kp.pad->removed()) << what;
+        EXPECT_FALSE(kp.pad) << what;
     }
 }
 
@@ -577,7 +577,7 @@ TEST(PondKeypad, TheGiftCodeAgainOnTheSameSaveAddsNothing) {
     kp.pd->Find("/Menu/Gift").SetActive(true);  // even if the button were there again
     kp.pd->tw.RunSeconds(1.0);
     kp.Open();
-    ASSERT_NE(kp.pad, nullptr);
+    ASSERT_TRUE(kp.pad);
     kp.PressAll(kGiftDigits);
     kp.pd->tw.RunSeconds(0.5);
     EXPECT_EQ(kp.pd->tw.store.GetInt("CoinCount"), 3120);
@@ -596,7 +596,7 @@ TEST(PondKeypad, ASeventhPressAndOtherTapsChangeNothing) {
     EXPECT_EQ(pad.correctCode, 5);
     EXPECT_FALSE(kp.Lit('9'));
     kp.pd->tw.RunSeconds(0.5);
-    EXPECT_TRUE(kp.pad->removed());
+    EXPECT_FALSE(kp.pad);
     EXPECT_EQ(kp.pd->tw.store.GetInt("CoinCount"), 120);
     EXPECT_FALSE(kp.pd->tw.store.Has("FreeGems"));
 }
