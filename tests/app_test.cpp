@@ -304,11 +304,7 @@ TEST_F(App, ADamagedSaveIsKeptAsideAndShownOnScreen) {
     EXPECT_EQ(asides, 1);
 }
 
-// The whole game starts in scene 0 and goes on to the pond; these need it.
-bool PondSceneExists() { return fs::exists(fs::path(MIREFEN_ASSETS_DIR) / "scenes" / "pond.json"); }
-
 TEST_F(App, AfterAnAutoplaySessionTheBoardsHoldTheSavedBest) {
-    if (!PondSceneExists()) GTEST_SKIP() << "needs the pond scene";
     ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 200000 --save " + save).code, 0);
     Result boards = RunGame("leaderboards --save " + save);
     ASSERT_EQ(boards.code, 0);
@@ -321,7 +317,6 @@ TEST_F(App, AfterAnAutoplaySessionTheBoardsHoldTheSavedBest) {
 }
 
 TEST_F(App, TwoPlayersWithTheirOwnSavesMeetOnOneSharedBoard) {
-    if (!PondSceneExists()) GTEST_SKIP() << "needs the pond scene";
     testing_support::RedisServer server;
     std::string error;
     ASSERT_TRUE(server.Start(error)) << error;
