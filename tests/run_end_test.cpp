@@ -48,9 +48,9 @@ bool LoseAndOffer(RunDriver& run) {
     return run.RunUntil([&] { return !m.reviveOrNot; }, 120) && m.reviveButton->activeSelf();
 }
 
-// The pond is asked for (the load itself is the pond's business).
-bool PondRequested(RunDriver& run) {
-    return run.tw.world.sceneNumber() == 1 || run.tw.world.log().Contains("no scene with build number 1; load ignored");
+// The pond is loaded.
+bool PondLoaded(RunDriver& run) {
+    return run.tw.world.sceneNumber() == 1 && !run.tw.world.log().Contains("no scene");
 }
 
 // A run that is lost near its planned star: the plain revive prompt is offered.
@@ -388,7 +388,7 @@ TEST_F(RunEnd, CaughtTadpoleIsTakenHomeFromTheCaughtWindow) {
     EXPECT_EQ(saved.GetInt(keys::Distance), 10);
     EXPECT_EQ(saved.GetInt(keys::Mission), 3);
     EXPECT_EQ(saved.GetInt(keys::CollectedJapanTadpole), 2);
-    EXPECT_TRUE(PondRequested(*run));
+    EXPECT_TRUE(PondLoaded(*run));
 }
 
 // The pond gets only kinds it can take in: an old save without scripted kinds
@@ -428,7 +428,7 @@ TEST_F(RunEnd, OnlyCatchableKindsAreStoredForThePond) {
         run->TapObject(*button);
         EXPECT_EQ(run->tw.store.GetInt(keys::CaughtIndex), stored);
         EXPECT_EQ(run->tw.store.GetInt(keys::TadpoleCount), 1);
-        EXPECT_TRUE(PondRequested(*run));
+        EXPECT_TRUE(PondLoaded(*run));
     }
 }
 
@@ -470,7 +470,7 @@ TEST_F(RunEnd, TakeHomeMovesTheHuntDistanceTheTutorialAndTheScriptedHuntsOn) {
         EXPECT_EQ(saved.GetInt(keys::RandomDistance), c.randomAfter);
         EXPECT_EQ(saved.GetInt(keys::Mission), c.missionAfter);
         EXPECT_EQ(saved.GetInt(keys::CollectedJapanTadpole), c.chainAfter);
-        EXPECT_TRUE(PondRequested(*run));
+        EXPECT_TRUE(PondLoaded(*run));
     }
 }
 
@@ -599,10 +599,10 @@ TEST_F(RunEnd, TheBackKeyReturnsToThePondOnlyOnceTheTadpoleWasLost) {
     back.back = true;
     run->tw.world.Frame(back, 0.0);
     run->tw.Run(1);
-    EXPECT_FALSE(PondRequested(*run));
+    EXPECT_FALSE(PondLoaded(*run));
     run->Lose();
     run->tw.world.Frame(back, 0.0);
-    EXPECT_TRUE(PondRequested(*run));
+    EXPECT_TRUE(PondLoaded(*run));
 }
 
 // ============================================================ the daily hunt

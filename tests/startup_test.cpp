@@ -53,7 +53,8 @@ TEST_F(StartUp, AFirstLaunchWritesTheHuntRowsAndThePlaceThenAsksForThePond) {
         EXPECT_FALSE(s.Has(keys::TurtleCode));
         rows.insert({s.GetInt(keys::FirstJapanIndex), s.GetInt(keys::SecJapanIndex), s.GetInt(keys::ThirdJapanIndex),
                      s.GetInt(keys::FourthJapanIndex)});
-        EXPECT_TRUE(sw.world().sceneNumber() == 1 || sw.world().log().Contains("no scene with build number 1; load ignored"));
+        EXPECT_EQ(sw.world().sceneNumber(), 1);
+        EXPECT_FALSE(sw.world().log().Contains("no scene"));
         EXPECT_EQ(sw.world().targetFrameRate, 60);
     }
     std::set<std::vector<int32_t>> table;
