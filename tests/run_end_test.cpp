@@ -50,7 +50,7 @@ bool LoseAndOffer(RunDriver& run) {
 
 // The pond is loaded.
 bool PondLoaded(RunDriver& run) {
-    return run.tw.world.sceneNumber() == 1 && !run.tw.world.log().Contains("no scene");
+    return run.tw.world.sceneNumber() == 1 && !run.tw.world.log().Mentions("no scene");
 }
 
 // A run that is lost near its planned star: the plain revive prompt is offered.

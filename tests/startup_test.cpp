@@ -54,7 +54,7 @@ TEST_F(StartUp, AFirstLaunchWritesTheHuntRowsAndThePlaceThenAsksForThePond) {
         rows.insert({s.GetInt(keys::FirstJapanIndex), s.GetInt(keys::SecJapanIndex), s.GetInt(keys::ThirdJapanIndex),
                      s.GetInt(keys::FourthJapanIndex)});
         EXPECT_EQ(sw.world().sceneNumber(), 1);
-        EXPECT_FALSE(sw.world().log().Contains("no scene"));
+        EXPECT_FALSE(sw.world().log().Mentions("no scene"));
         EXPECT_EQ(sw.world().targetFrameRate, 60);
     }
     std::set<std::vector<int32_t>> table;

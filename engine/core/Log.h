@@ -10,6 +10,8 @@ public:
     void Write(const std::string& line);
     const std::vector<std::string>& lines() const { return lines_; }
     bool Contains(const std::string& line) const;
+    // True when some line has this text in it.
+    bool Mentions(const std::string& text) const;
     void Clear() { lines_.clear(); }
     bool echo = true;  // also print to stderr
 
