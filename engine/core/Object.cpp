@@ -194,7 +194,13 @@ Vec2 Object::right() const {
 
 void Object::SetUp(Vec2 d) {
     if (d.x == 0.0f && d.y == 0.0f) return;
-    SetRotation(Degrees(std::atan2(-d.x, d.y)));
+    // A creature that has turned as far as it will asks for the same direction frame
+    // after frame: its angle is known without another arc tangent.
+    if (!(d == upAsked_)) {
+        upAsked_ = d;
+        upDegrees_ = Degrees(std::atan2(-d.x, d.y));
+    }
+    SetRotation(upDegrees_);
 }
 
 void Object::TranslateSelf(Vec2 delta) {

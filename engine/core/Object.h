@@ -116,6 +116,8 @@ private:
     mutable bool activeCache_ = true;
     mutable float trigDegrees_ = 0.0f;  // the rotation cos_ and sin_ belong to
     mutable float cos_ = 1.0f, sin_ = 0.0f;
+    Vec2 upAsked_{0.0f, 0.0f};  // the last direction SetUp turned to, never zero
+    float upDegrees_ = 0.0f;    // and its angle
 };
 
 template <class T>

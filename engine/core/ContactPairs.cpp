@@ -1,0 +1,93 @@
+#include "engine/core/ContactPairs.h"
+
+#include <bit>
+#include <cmath>
+
+#include "engine/core/Object.h"
+
+namespace eng {
+
+namespace {
+
+// A shape's extent on x, widened by more than rounding in the full tests could
+// move it: two circles, or a circle and a box, whose widened extents do not meet
+// cannot overlap, and skip the full test.
+void WidenedOnX(const ColliderShape& s, float& minX, float& maxX) {
+    float slack = 1e-4f * (1.0f + std::max(std::fabs(s.minX), std::fabs(s.maxX)));
+    minX = s.minX - slack;
+    maxX = s.maxX + slack;
+}
+
+}  // namespace
+
+const std::vector<std::pair<Collider*, Collider*>>& ContactPairs::Step(const std::vector<Collider*>& colliders) {
+    live_.clear();
+    for (Collider* c : colliders)
+        if (c->enabled && !c->removed() && c->object().activeInHierarchy()) live_.push_back(c);
+    shapes_.resize(live_.size());
+    for (size_t i = 0; i < live_.size(); ++i) shapes_[i] = live_[i]->Shape();
+
+    FindOverlaps();
+    entered_.clear();
+    // In a pond where everything swims on, most steps find what the last one did.
+    if (!SameAsLastStep()) Enter();
+    table_.swap(lastTable_);
+    lastLive_.resize(live_.size());
+    for (size_t i = 0; i < live_.size(); ++i) lastLive_[i] = live_[i]->sequence();
+    lastStands_ = true;
+    return entered_;
+}
+
+// Sweep on y: the colliders by their lowest point; a pair is tested only while
+// their extents on y overlap, and then only if they are not far apart on x.
+void ContactPairs::FindOverlaps() {
+    sweep_.resize(live_.size());
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Swept& e = sweep_[i];
+        const ColliderShape& s = shapes_[i];
+        e = {s.minY, s.maxY, 0.0f, 0.0f, &live_[i]->object(), uint32_t(i), s.box};
+        WidenedOnX(s, e.minX, e.maxX);
+    }
+    std::sort(sweep_.begin(), sweep_.end(), [](const Swept& a, const Swept& b) { return a.minY < b.minY; });
+    words_ = (live_.size() + 63) / 64;
+    table_.assign(live_.size() * words_, 0);
+    for (auto a = sweep_.begin(); a != sweep_.end(); ++a) {
+        for (auto b = a + 1; b != sweep_.end() && b->minY <= a->maxY; ++b) {
+            if (b->object == a->object) continue;
+            if (!(a->box && b->box) && (b->maxX < a->minX || a->maxX < b->minX)) continue;
+            if (!shapes_[a->place].Overlaps(shapes_[b->place])) continue;
+            uint32_t lower = std::min(a->place, b->place), higher = std::max(a->place, b->place);
+            table_[lower * words_ + higher / 64] |= uint64_t(1) << (higher % 64);
+        }
+    }
+}
+
+// Whether this step tests the same colliders as the last one did and finds the
+// same pairs: then nothing enters and the contacts stand.
+bool ContactPairs::SameAsLastStep() const {
+    return lastStands_ && table_ == lastTable_ && live_.size() == lastLive_.size() &&
+           std::equal(live_.begin(), live_.end(), lastLive_.begin(),
+                      [](const Collider* c, uint64_t sequence) { return c->sequence() == sequence; });
+}
+
+// The pairs of the table, in creation order, against the previous step's (in the
+// same order): one walk finds those that were not in contact before.
+void ContactPairs::Enter() {
+    current_.clear();
+    auto before = contacts_.begin();
+    for (size_t lower = 0; lower < live_.size(); ++lower) {
+        for (size_t w = 0; w < words_; ++w) {
+            for (uint64_t bits = table_[lower * words_ + w]; bits != 0; bits &= bits - 1) {
+                Collider* a = live_[lower];
+                Collider* b = live_[w * 64 + size_t(std::countr_zero(bits))];
+                std::pair<uint64_t, uint64_t> pair{a->sequence(), b->sequence()};
+                while (before != contacts_.end() && *before < pair) ++before;
+                if (before == contacts_.end() || *before != pair) entered_.emplace_back(a, b);
+                current_.push_back(pair);
+            }
+        }
+    }
+    contacts_.swap(current_);
+}
+
+}  // namespace eng
