@@ -22,18 +22,21 @@ void WidenedOnX(const ColliderShape& s, float& minX, float& maxX) {
 
 const std::vector<std::pair<Collider*, Collider*>>& ContactPairs::Step(const std::vector<Collider*>& colliders) {
     live_.clear();
+    sequences_.clear();
     for (Collider* c : colliders)
-        if (c->enabled && !c->removed() && c->object().activeInHierarchy()) live_.push_back(c);
+        if (c->enabled && !c->removed() && c->object().activeInHierarchy()) {
+            live_.push_back(c);
+            sequences_.push_back(c->sequence());
+        }
     shapes_.resize(live_.size());
     for (size_t i = 0; i < live_.size(); ++i) shapes_[i] = live_[i]->Shape();
 
     FindOverlaps();
     entered_.clear();
     // In a pond where everything swims on, most steps find what the last one did.
-    if (!SameAsLastStep()) Enter();
+    if (!(lastStands_ && table_ == lastTable_ && sequences_ == lastSequences_)) Enter();
     table_.swap(lastTable_);
-    lastLive_.resize(live_.size());
-    for (size_t i = 0; i < live_.size(); ++i) lastLive_[i] = live_[i]->sequence();
+    sequences_.swap(lastSequences_);
     lastStands_ = true;
     return entered_;
 }
@@ -62,14 +65,6 @@ void ContactPairs::FindOverlaps() {
     }
 }
 
-// Whether this step tests the same colliders as the last one did and finds the
-// same pairs: then nothing enters and the contacts stand.
-bool ContactPairs::SameAsLastStep() const {
-    return lastStands_ && table_ == lastTable_ && live_.size() == lastLive_.size() &&
-           std::equal(live_.begin(), live_.end(), lastLive_.begin(),
-                      [](const Collider* c, uint64_t sequence) { return c->sequence() == sequence; });
-}
-
 // The pairs of the table, in creation order, against the previous step's (in the
 // same order): one walk finds those that were not in contact before.
 void ContactPairs::Enter() {
@@ -78,11 +73,10 @@ void ContactPairs::Enter() {
     for (size_t lower = 0; lower < live_.size(); ++lower) {
         for (size_t w = 0; w < words_; ++w) {
             for (uint64_t bits = table_[lower * words_ + w]; bits != 0; bits &= bits - 1) {
-                Collider* a = live_[lower];
-                Collider* b = live_[w * 64 + size_t(std::countr_zero(bits))];
-                std::pair<uint64_t, uint64_t> pair{a->sequence(), b->sequence()};
+                size_t higher = w * 64 + size_t(std::countr_zero(bits));
+                std::pair<uint64_t, uint64_t> pair{sequences_[lower], sequences_[higher]};
                 while (before != contacts_.end() && *before < pair) ++before;
-                if (before == contacts_.end() || *before != pair) entered_.emplace_back(a, b);
+                if (before == contacts_.end() || *before != pair) entered_.emplace_back(live_[lower], live_[higher]);
                 current_.push_back(pair);
             }
         }

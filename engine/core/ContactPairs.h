@@ -39,14 +39,15 @@ public:
 
 private:
     void FindOverlaps();
-    bool SameAsLastStep() const;
     void Enter();
 
     std::vector<std::pair<uint64_t, uint64_t>> contacts_;  // sorted; those of the previous step
 
     // This step's tested colliders (in creation order, so a collider's place in
-    // live_ sorts as its sequence) and their world shapes, each taken once.
+    // live_ sorts as its sequence), their sequences and their world shapes, each
+    // taken once.
     std::vector<Collider*> live_;
+    std::vector<uint64_t> sequences_;
     std::vector<ColliderShape> shapes_;
     // A tested collider as the sweep sees it: its extents, widened on x (see
     // WidenedOnX), its object and its place in live_.
@@ -64,9 +65,9 @@ private:
     size_t words_ = 0;
     std::vector<uint64_t> table_;
 
-    // The previous step's colliders (their sequences) and table; they stand for
-    // contacts_ unless contacts were forgotten since.
-    std::vector<uint64_t> lastLive_;
+    // The previous step's sequences and table. A step that finds the same finds
+    // nothing entering; they stand for contacts_ unless contacts were forgotten since.
+    std::vector<uint64_t> lastSequences_;
     std::vector<uint64_t> lastTable_;
     bool lastStands_ = false;
 

@@ -151,17 +151,12 @@ Affine Object::WorldMatrix() const {
     return parent_ != nullptr ? parent_->WorldMatrix() * local : local;
 }
 
-Vec3 Object::position() const {
-    if (parent_ == nullptr) return position_;
+Vec3 Object::PositionBelowParent() const {
     Vec2 p = parent_->WorldMatrix().Apply(position_.xy());
     return {p.x, p.y, parent_->position().z + position_.z};
 }
 
-void Object::SetPosition(Vec3 world) {
-    if (parent_ == nullptr) {
-        position_ = world;
-        return;
-    }
+void Object::SetPositionBelowParent(Vec3 world) {
     Vec2 local = parent_->WorldMatrix().Inverse().Apply(world.xy());
     position_ = {local.x, local.y, world.z - parent_->position().z};
 }
