@@ -31,10 +31,11 @@ const std::vector<std::pair<Collider*, Collider*>>& ContactPairs::Step(const std
     shapes_.resize(live_.size());
     for (size_t i = 0; i < live_.size(); ++i) shapes_[i] = live_[i]->Shape();
 
-    FindOverlaps();
+    bool sameColliders = sequences_ == lastSequences_;
+    FindOverlaps(sameColliders);
     entered_.clear();
     // In a pond where everything swims on, most steps find what the last one did.
-    if (!(lastStands_ && table_ == lastTable_ && sequences_ == lastSequences_)) Enter();
+    if (!(lastStands_ && sameColliders && table_ == lastTable_)) Enter();
     table_.swap(lastTable_);
     sequences_.swap(lastSequences_);
     lastStands_ = true;
@@ -43,15 +44,25 @@ const std::vector<std::pair<Collider*, Collider*>>& ContactPairs::Step(const std
 
 // Sweep on y: the colliders by their lowest point; a pair is tested only while
 // their extents on y overlap, and then only if they are not far apart on x.
-void ContactPairs::FindOverlaps() {
-    sweep_.resize(live_.size());
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Swept& e = sweep_[i];
-        const ColliderShape& s = shapes_[i];
-        e = {s.minY, s.maxY, 0.0f, 0.0f, &live_[i]->object(), uint32_t(i), s.box};
+// The same colliders as at the last step start from the last step's order, which
+// things that move a little each frame hardly change.
+void ContactPairs::FindOverlaps(bool sameColliders) {
+    if (!sameColliders) {
+        sweep_.resize(live_.size());
+        for (size_t i = 0; i < live_.size(); ++i) sweep_[i].place = uint32_t(i);
+    }
+    for (Swept& e : sweep_) {
+        const ColliderShape& s = shapes_[e.place];
+        e = {s.minY, s.maxY, 0.0f, 0.0f, &live_[e.place]->object(), e.place, s.box};
         WidenedOnX(s, e.minX, e.maxX);
     }
-    std::sort(sweep_.begin(), sweep_.end(), [](const Swept& a, const Swept& b) { return a.minY < b.minY; });
+    auto lower = [](const Swept& a, const Swept& b) { return a.minY < b.minY; };
+    if (!sameColliders) {
+        std::sort(sweep_.begin(), sweep_.end(), lower);
+    } else {
+        for (size_t i = 1; i < sweep_.size(); ++i)
+            for (size_t j = i; j > 0 && lower(sweep_[j], sweep_[j - 1]); --j) std::swap(sweep_[j], sweep_[j - 1]);
+    }
     words_ = (live_.size() + 63) / 64;
     table_.assign(live_.size() * words_, 0);
     for (auto a = sweep_.begin(); a != sweep_.end(); ++a) {

@@ -38,7 +38,7 @@ public:
     bool empty() const { return contacts_.empty(); }
 
 private:
-    void FindOverlaps();
+    void FindOverlaps(bool sameColliders);
     void Enter();
 
     std::vector<std::pair<uint64_t, uint64_t>> contacts_;  // sorted; those of the previous step
@@ -57,7 +57,7 @@ private:
         uint32_t place;
         bool box;
     };
-    std::vector<Swept> sweep_;  // by lowest point
+    std::vector<Swept> sweep_;  // by lowest point, kept to the next step
     // The overlapping pairs as a table of bits: row `lower` (of `words_` words)
     // has bit `higher` set. Read row by row, bit by bit, it gives the pairs in
     // creation order without sorting them, and two steps' tables compare word
