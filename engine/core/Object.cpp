@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Registry.h"
@@ -190,8 +191,9 @@ Vec2 Object::right() const {
 void Object::SetUp(Vec2 d) {
     if (d.x == 0.0f && d.y == 0.0f) return;
     // A creature that has turned as far as it will asks for the same direction frame
-    // after frame: its angle is known without another arc tangent.
-    if (!(d == upAsked_)) {
+    // after frame: its angle is known without another arc tangent. The same bits,
+    // not only an equal value: the arc tangent tells 0 from -0.
+    if (std::bit_cast<uint64_t>(d) != std::bit_cast<uint64_t>(upAsked_)) {
         upAsked_ = d;
         upDegrees_ = Degrees(std::atan2(-d.x, d.y));
     }
