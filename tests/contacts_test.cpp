@@ -13,7 +13,6 @@
 #include "tests/support/TestWorld.h"
 
 using eng::Vec2;
-using eng::Vec3;
 using testing_support::TestWorld;
 
 namespace {
@@ -68,7 +67,8 @@ TEST_F(Contacts, ACrowdEntersInCreationOrderAndStaysInWhileItJostles) {
     // Bobbing up and down reorders them by height every frame; the pairs stay.
     enters.clear();
     for (int frame = 0; frame < 30; ++frame) {
-        for (int i = 0; i < n; ++i) row[size_t(i)]->SetLocalPosition(Vec2{0.9f * float(i), 0.1f * std::sin(float(frame * 7 + i * 3))});
+        for (int i = 0; i < n; ++i)
+            row[size_t(i)]->SetLocalPosition(Vec2{0.9f * float(i), 0.1f * std::sin(float(frame * 7 + i * 3))});
         tw.Run(1);
     }
     EXPECT_TRUE(enters.empty()) << enters.front();

@@ -134,7 +134,8 @@ void World::DetachedFrom(Object& moved, Object& oldParent) {
     if (mine.empty()) return;
     CollidersBelow(oldParent, &moved, theirs);
     auto in = [](const std::vector<uint64_t>& v, uint64_t x) { return std::find(v.begin(), v.end(), x) != v.end(); };
-    contacts_.Forget([&](uint64_t a, uint64_t b) { return (in(mine, a) && in(theirs, b)) || (in(mine, b) && in(theirs, a)); });
+    contacts_.Forget(
+        [&](uint64_t a, uint64_t b) { return (in(mine, a) && in(theirs, b)) || (in(mine, b) && in(theirs, a)); });
 }
 
 void World::ObjectActivated(Object& o) {
