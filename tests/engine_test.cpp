@@ -293,6 +293,24 @@ TEST_F(Engine, ReparentingKeepsTheWorldTransform) {
     EXPECT_NEAR(child.rotation(), 270.0f, 1e-3f);
 }
 
+// Turning to a direction asked for before sets the angle again, exactly as the
+// first time, whatever the object was turned to in between, and below a parent
+// that has turned since.
+TEST_F(Engine, TurningToTheSameDirectionAgain) {
+    auto& parent = tw.world.CreateObject("parent");
+    auto& o = tw.world.CreateObject("o", &parent);
+    const Vec2 direction{-0.6f, 0.8f};
+    o.SetUp(direction);
+    float first = o.localRotation();
+    o.SetLocalRotation(10.0f);
+    o.SetUp(direction);
+    EXPECT_EQ(o.localRotation(), first);
+    parent.SetLocalRotation(30.0f);
+    o.SetUp(direction);
+    EXPECT_NEAR(o.rotation(), first, 1e-3f);
+    EXPECT_NEAR(o.localRotation(), first - 30.0f, 1e-3f);
+}
+
 // Mirrors survive re-parenting: a mirror of both axes is a half turn, which the
 // old column-length split lost. The world matrix stays exactly as seen, and going
 // back to no parent gives back the local transform the object started with.

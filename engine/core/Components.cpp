@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -112,16 +113,25 @@ ColliderShape Collider::Shape() const {
     s.box = box;
     if (box) {
         s.corners = BoxCorners(*this);
+        s.minX = s.maxX = s.corners[0].x;
         s.minY = s.maxY = s.corners[0].y;
         for (auto& p : s.corners) {
+            s.minX = std::min(s.minX, p.x);
+            s.maxX = std::max(s.maxX, p.x);
             s.minY = std::min(s.minY, p.y);
             s.maxY = std::max(s.maxY, p.y);
+        }
+        if (Cross(s.corners[1] - s.corners[0], s.corners[3] - s.corners[0]) == 0.0f) {
+            s.minX = -std::numeric_limits<float>::infinity();
+            s.maxX = std::numeric_limits<float>::infinity();
         }
         return s;
     }
     Affine m = object().WorldMatrix();
     s.centre = m.Apply(offset);
     s.radius = radius * LargestScale(m);
+    s.minX = s.centre.x - std::fabs(s.radius);
+    s.maxX = s.centre.x + std::fabs(s.radius);
     s.minY = s.centre.y - s.radius;
     s.maxY = s.centre.y + s.radius;
     return s;

@@ -112,6 +112,9 @@ struct ColliderShape {
     float radius = 0.0f;               // circle radius, world units
     std::array<Vec2, 4> corners{};     // box corners in order round the box
     float minY = 0.0f, maxY = 0.0f;    // extent on y
+    // Extent on x; a box squashed to no area reaches across the world, since the
+    // tests below find such a box containing points beyond its ends.
+    float minX = 0.0f, maxX = 0.0f;
     bool Overlaps(const ColliderShape& other) const;
 };
 

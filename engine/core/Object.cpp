@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Registry.h"
@@ -151,17 +152,12 @@ Affine Object::WorldMatrix() const {
     return parent_ != nullptr ? parent_->WorldMatrix() * local : local;
 }
 
-Vec3 Object::position() const {
-    if (parent_ == nullptr) return position_;
+Vec3 Object::PositionBelowParent() const {
     Vec2 p = parent_->WorldMatrix().Apply(position_.xy());
     return {p.x, p.y, parent_->position().z + position_.z};
 }
 
-void Object::SetPosition(Vec3 world) {
-    if (parent_ == nullptr) {
-        position_ = world;
-        return;
-    }
+void Object::SetPositionBelowParent(Vec3 world) {
     Vec2 local = parent_->WorldMatrix().Inverse().Apply(world.xy());
     position_ = {local.x, local.y, world.z - parent_->position().z};
 }
@@ -194,7 +190,14 @@ Vec2 Object::right() const {
 
 void Object::SetUp(Vec2 d) {
     if (d.x == 0.0f && d.y == 0.0f) return;
-    SetRotation(Degrees(std::atan2(-d.x, d.y)));
+    // A creature that has turned as far as it will asks for the same direction frame
+    // after frame: its angle is known without another arc tangent. The same bits,
+    // not only an equal value: the arc tangent tells 0 from -0.
+    if (std::bit_cast<uint64_t>(d) != std::bit_cast<uint64_t>(upAsked_)) {
+        upAsked_ = d;
+        upDegrees_ = Degrees(std::atan2(-d.x, d.y));
+    }
+    SetRotation(upDegrees_);
 }
 
 void Object::TranslateSelf(Vec2 delta) {

@@ -61,8 +61,14 @@ public:
 
     // --- transform (world) ---
     Affine WorldMatrix() const;
-    Vec3 position() const;  // world position; z adds up along the chain
-    void SetPosition(Vec3 world);
+    // World position; z adds up along the chain.
+    Vec3 position() const { return parent_ == nullptr ? position_ : PositionBelowParent(); }
+    void SetPosition(Vec3 world) {
+        if (parent_ == nullptr)
+            position_ = world;
+        else
+            SetPositionBelowParent(world);
+    }
     void SetPosition(Vec2 world) { SetPosition(Vec3{world.x, world.y, position().z}); }
     float rotation() const;  // world rotation in degrees, [0, 360)
     void SetRotation(float worldDegrees);
@@ -97,6 +103,10 @@ private:
     friend class World;
     void Attach(std::unique_ptr<Component> c, const TypeInfo& type);
     void OnHierarchyChanged();
+    // The world transform's reads and writes for an object with a parent; those of
+    // a top-level object, most of the creatures that move, stay in the header.
+    Vec3 PositionBelowParent() const;
+    void SetPositionBelowParent(Vec3 world);
     // Cosine and sine of the local rotation, worked out again only when it changed:
     // creatures read their transform several times a frame and turn once.
     void RotationTrig(float& cs, float& sn) const;
@@ -116,6 +126,8 @@ private:
     mutable bool activeCache_ = true;
     mutable float trigDegrees_ = 0.0f;  // the rotation cos_ and sin_ belong to
     mutable float cos_ = 1.0f, sin_ = 0.0f;
+    Vec2 upAsked_{0.0f, 0.0f};  // the last direction SetUp turned to, never zero
+    float upDegrees_ = 0.0f;    // and its angle
 };
 
 template <class T>

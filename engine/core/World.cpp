@@ -134,12 +134,8 @@ void World::DetachedFrom(Object& moved, Object& oldParent) {
     if (mine.empty()) return;
     CollidersBelow(oldParent, &moved, theirs);
     auto in = [](const std::vector<uint64_t>& v, uint64_t x) { return std::find(v.begin(), v.end(), x) != v.end(); };
-    contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
-                                   [&](const std::pair<uint64_t, uint64_t>& p) {
-                                       return (in(mine, p.first) && in(theirs, p.second)) ||
-                                              (in(mine, p.second) && in(theirs, p.first));
-                                   }),
-                    contacts_.end());
+    contacts_.Forget(
+        [&](uint64_t a, uint64_t b) { return (in(mine, a) && in(theirs, b)) || (in(mine, b) && in(theirs, a)); });
 }
 
 void World::ObjectActivated(Object& o) {
@@ -175,7 +171,7 @@ bool World::LoadScene(int buildNumber) {
     }
     const Blueprint& scene = content_->Scene(buildNumber);
     ClearScene();
-    contacts_.clear();
+    contacts_.Clear();
     sceneNumber_ = buildNumber;
     BuildScene(*this, scene);
     return true;
@@ -293,48 +289,9 @@ void World::RunSteps(const Object* within) {
 }
 
 void World::RunContacts() {
-    // Sweep on y: colliders sorted by their lowest point; pairs only while intervals overlap.
-    sweep_.clear();
-    for (Collider* c : colliders_)
-        if (c != nullptr && c->enabled && !c->removed() && c->object().activeInHierarchy()) sweep_.push_back(c);
-    // Each collider's world shape once, not once for every pair it is tested in.
-    auto& shapes = shapes_;
-    shapes.resize(sweep_.size());
-    for (size_t i = 0; i < sweep_.size(); ++i) shapes[i] = sweep_[i]->Shape();
-    auto& order = order_;
-    order.resize(sweep_.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return shapes[a].minY < shapes[b].minY; });
-
-    current_.clear();
-    for (size_t i = 0; i < order.size(); ++i) {
-        Collider* a = sweep_[order[i]];
-        const ColliderShape& sa = shapes[order[i]];
-        for (size_t j = i + 1; j < order.size() && shapes[order[j]].minY <= sa.maxY; ++j) {
-            Collider* b = sweep_[order[j]];
-            if (&a->object() == &b->object()) continue;
-            if (!sa.Overlaps(shapes[order[j]])) continue;
-            uint64_t x = a->sequence(), y = b->sequence();
-            current_.emplace_back(std::min(x, y), std::max(x, y));
-        }
-    }
-    std::sort(current_.begin(), current_.end());
-
-    entered_.clear();
-    for (auto& pair : current_) {
-        if (std::binary_search(contacts_.begin(), contacts_.end(), pair)) continue;
-        Collider* a = nullptr;
-        Collider* b = nullptr;
-        for (Collider* c : sweep_) {
-            if (c->sequence() == pair.first) a = c;
-            if (c->sequence() == pair.second) b = c;
-        }
-        entered_.emplace_back(a, b);
-    }
-    contacts_.swap(current_);
-
+    const auto& entered = contacts_.Step(colliders_);
     // Handlers may change the world; the pairs were fixed before any of them ran.
-    for (auto& [a, b] : entered_) {
+    for (auto& [a, b] : entered) {
         for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
             Object& obj = self->object();
             for (size_t i = 0; i < obj.components().size(); ++i) {

@@ -37,6 +37,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Components.h"
+#include "engine/core/ContactPairs.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mailbox.h"
@@ -195,12 +196,7 @@ private:
     std::vector<Animator*> animators_;
     std::vector<AudioSource*> sources_;
     std::vector<Object*> pendingRemoval_;
-    std::vector<std::pair<uint64_t, uint64_t>> contacts_;  // sorted pairs of collider sequences
-    std::vector<Collider*> sweep_;                         // scratch for the contact step
-    std::vector<ColliderShape> shapes_;                    // scratch: each collider's world shape
-    std::vector<size_t> order_;                            // scratch: colliders by lowest point
-    std::vector<std::pair<uint64_t, uint64_t>> current_;   // scratch
-    std::vector<std::pair<Collider*, Collider*>> entered_; // scratch
+    ContactPairs contacts_;
 
     uint64_t sequence_ = 0;
     uint64_t hierarchyVersion_ = 1;
