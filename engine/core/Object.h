@@ -102,7 +102,6 @@ public:
 private:
     friend class World;
     void Attach(std::unique_ptr<Component> c, const TypeInfo& type);
-    void OnHierarchyChanged();
     // The world transform's reads and writes for an object with a parent; those of
     // a top-level object, most of the creatures that move, stay in the header.
     Vec3 PositionBelowParent() const;
