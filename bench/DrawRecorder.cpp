@@ -1,5 +1,6 @@
 #include "bench/DrawRecorder.h"
 
+#include <chrono>
 #include <unordered_map>
 
 // The real functions, as the linker's --wrap names them.
@@ -26,6 +27,19 @@ Recording* recording = nullptr;  // the frame being recorded, if any
 SDL_Renderer* lastRenderer = nullptr;
 std::unordered_map<SDL_Texture*, int> known;  // textures already in the recording
 std::vector<uint32_t> scratch;
+bool timing = false;     // adding up the time inside the real calls
+double insideCalls = 0.0;  // seconds
+
+// Adds the time until the end of its scope to insideCalls, while timing.
+struct CallTimer {
+    std::chrono::steady_clock::time_point start;
+    CallTimer() {
+        if (timing) start = std::chrono::steady_clock::now();
+    }
+    ~CallTimer() {
+        if (timing) insideCalls += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
 
 // Reads a texture's pixels by copying it, unblended and unfiltered, into a target
 // of its size; the renderer's target and the texture's settings are put back.
@@ -68,11 +82,20 @@ int TextureIndex(SDL_Texture* texture) {
     return index;
 }
 
-// Appends a call. Any texture index must be taken first: adding a texture may
-// read pixels through the renderer, which lastRenderer must already name.
+// Appends a call.
 Call& Add(Op op) {
     Call& call = recording->calls.emplace_back();
     call.op = op;
+    return call;
+}
+
+// Appends a call that uses a texture (or the window, for none). The texture is
+// added first, since that may read its pixels through the renderer.
+Call& AddFor(Op op, SDL_Renderer* renderer, SDL_Texture* texture) {
+    if (renderer != nullptr) lastRenderer = renderer;
+    int index = TextureIndex(texture);
+    Call& call = Add(op);
+    call.texture = index;
     return call;
 }
 
@@ -91,6 +114,16 @@ void EndFrame() {
 
 void ForgetTextures() { known.clear(); }
 
+void BeginTiming() {
+    insideCalls = 0.0;
+    timing = true;
+}
+
+double EndTiming() {
+    timing = false;
+    return insideCalls;
+}
+
 }  // namespace drawbench
 
 using namespace drawbench;
@@ -98,36 +131,33 @@ using namespace drawbench;
 extern "C" {
 
 int __wrap_SDL_SetRenderTarget(SDL_Renderer* renderer, SDL_Texture* texture) {
-    if (recording != nullptr) {
-        lastRenderer = renderer;
-        int index = TextureIndex(texture);
-        Add(Op::SetTarget).texture = index;
-    }
+    if (recording != nullptr) AddFor(Op::SetTarget, renderer, texture);
+    CallTimer timer;
     return __real_SDL_SetRenderTarget(renderer, texture);
 }
 
 int __wrap_SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
     if (recording != nullptr) Add(Op::SetDrawColor).color = {r, g, b, a};
+    CallTimer timer;
     return __real_SDL_SetRenderDrawColor(renderer, r, g, b, a);
 }
 
 int __wrap_SDL_RenderClear(SDL_Renderer* renderer) {
     if (recording != nullptr) Add(Op::Clear);
+    CallTimer timer;
     return __real_SDL_RenderClear(renderer);
 }
 
 int __wrap_SDL_SetRenderDrawBlendMode(SDL_Renderer* renderer, SDL_BlendMode mode) {
     if (recording != nullptr) Add(Op::SetDrawBlendMode).mode = int(mode);
+    CallTimer timer;
     return __real_SDL_SetRenderDrawBlendMode(renderer, mode);
 }
 
 int __wrap_SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices,
                               int numVertices, const int* indices, int numIndices) {
     if (recording != nullptr && numVertices > 0) {
-        lastRenderer = renderer;
-        int index = TextureIndex(texture);
-        Call& call = Add(Op::Geometry);
-        call.texture = index;
+        Call& call = AddFor(Op::Geometry, renderer, texture);
         call.firstVertex = uint32_t(recording->vertices.size());
         call.vertexCount = uint32_t(numVertices);
         recording->vertices.insert(recording->vertices.end(), vertices, vertices + numVertices);
@@ -137,54 +167,43 @@ int __wrap_SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, cons
             recording->indices.insert(recording->indices.end(), indices, indices + numIndices);
         }
     }
+    CallTimer timer;
     return __real_SDL_RenderGeometry(renderer, texture, vertices, numVertices, indices, numIndices);
 }
 
 int __wrap_SDL_SetTextureColorMod(SDL_Texture* texture, Uint8 r, Uint8 g, Uint8 b) {
-    if (recording != nullptr) {
-        int index = TextureIndex(texture);
-        Call& call = Add(Op::SetTextureColorMod);
-        call.texture = index;
-        call.color = {r, g, b, 255};
-    }
+    if (recording != nullptr) AddFor(Op::SetTextureColorMod, nullptr, texture).color = {r, g, b, 255};
+    CallTimer timer;
     return __real_SDL_SetTextureColorMod(texture, r, g, b);
 }
 
 int __wrap_SDL_SetTextureAlphaMod(SDL_Texture* texture, Uint8 a) {
-    if (recording != nullptr) {
-        int index = TextureIndex(texture);
-        Call& call = Add(Op::SetTextureAlphaMod);
-        call.texture = index;
-        call.color = {255, 255, 255, a};
-    }
+    if (recording != nullptr) AddFor(Op::SetTextureAlphaMod, nullptr, texture).color = {255, 255, 255, a};
+    CallTimer timer;
     return __real_SDL_SetTextureAlphaMod(texture, a);
 }
 
 int __wrap_SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {
     if (recording != nullptr) {
-        lastRenderer = renderer;
-        int index = TextureIndex(texture);
-        Call& call = Add(Op::Copy);
-        call.texture = index;
+        Call& call = AddFor(Op::Copy, renderer, texture);
         if ((call.hasSrc = src != nullptr)) call.src = *src;
         if ((call.hasDst = dst != nullptr)) call.dst = *dst;
     }
+    CallTimer timer;
     return __real_SDL_RenderCopy(renderer, texture, src, dst);
 }
 
 int __wrap_SDL_RenderCopyExF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst,
                              double angle, const SDL_FPoint* centre, SDL_RendererFlip flip) {
     if (recording != nullptr) {
-        lastRenderer = renderer;
-        int index = TextureIndex(texture);
-        Call& call = Add(Op::CopyExF);
-        call.texture = index;
+        Call& call = AddFor(Op::CopyExF, renderer, texture);
         if ((call.hasSrc = src != nullptr)) call.src = *src;
         if ((call.hasDst = dst != nullptr)) call.dstF = *dst;
         if ((call.hasCentre = centre != nullptr)) call.centre = *centre;
         call.angle = angle;
         call.mode = int(flip);
     }
+    CallTimer timer;
     return __real_SDL_RenderCopyExF(renderer, texture, src, dst, angle, centre, flip);
 }
 
@@ -193,11 +212,13 @@ void __wrap_SDL_RenderPresent(SDL_Renderer* renderer) {
         recording->frames.back().pixelHash = PixelHash(renderer, scratch);
         Add(Op::Present);
     }
+    CallTimer timer;
     __real_SDL_RenderPresent(renderer);
 }
 
 void __wrap_SDL_DestroyTexture(SDL_Texture* texture) {
     known.erase(texture);
+    CallTimer timer;
     __real_SDL_DestroyTexture(texture);
 }
 

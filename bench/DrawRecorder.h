@@ -2,7 +2,7 @@
 // Records the SDL calls a program makes into a drawbench::Recording, one frame at
 // a time. The program is linked with `--wrap` for each call recorded (see
 // bench/CMakeLists.txt), so its calls pass through here on their way to SDL. While
-// no frame is being recorded they go straight through.
+// no frame is being recorded or timed they go straight through.
 #include "bench/DrawRecording.h"
 
 namespace drawbench {
@@ -15,5 +15,10 @@ void BeginFrame(Recording& into);
 void EndFrame();
 // Forgets the textures seen so far, for a new recording.
 void ForgetTextures();
+
+// Starts adding up the time spent inside the wrapped calls (while no frame is recorded).
+void BeginTiming();
+// Stops; the seconds spent inside them since BeginTiming.
+double EndTiming();
 
 }  // namespace drawbench

@@ -3,9 +3,11 @@
 // 8 turtles) during a feed. Each frame the world steps (not timed), the frame is
 // drawn (timed: the calls, and until they are drawn; the present, which waits for
 // the display, is not timed), and then the same world state is drawn and
-// presented once more with its SDL calls recorded (DrawRecorder). The second draw
-// issues the same calls as the first: the particles advance and the trails grow
-// only once per world frame. draw_bare replays the recording in a bare SDL program.
+// presented once more with its SDL calls recorded (DrawRecorder), and a third time
+// with the time inside those calls added up, which leaves the renderer's own
+// work. The later draws issue the same calls as the first: the particles advance
+// and the trails grow only once per world frame. draw_bare replays the recording
+// in a bare SDL program.
 // Prints one key=value line a scene and writes DIR/run.rec and DIR/pond.rec:
 //   draw_game DIR [FRAMES]     (600 frames a scene)
 #include <chrono>
@@ -61,9 +63,10 @@ bool Measure(const char* scene, eng::sdl::Display& display, const eng::sdl::Disp
     recording.windowWidth = options.width;
     recording.windowHeight = options.height;
     ForgetTextures();
-    std::vector<double> calls, drawn;
+    std::vector<double> calls, drawn, own;
     calls.reserve(size_t(frames));
     drawn.reserve(size_t(frames));
+    own.reserve(size_t(frames));
     for (int i = 0; i < frames; ++i) {
         display.PollEvents(events);
         step();
@@ -79,15 +82,21 @@ bool Measure(const char* scene, eng::sdl::Display& display, const eng::sdl::Disp
         display.Draw(world);
         display.Present();
         EndFrame();
+
+        BeginTiming();
+        start = std::chrono::steady_clock::now();
+        display.Draw(world);
+        double whole = Since(start);
+        own.push_back(whole - EndTiming());
     }
     if (!Write(recording, path, error)) return false;
 
     size_t geometry = 0;
     for (const Call& c : recording.calls) geometry += c.op == Op::Geometry ? 1 : 0;
-    Spread c = SpreadOf(calls), d = SpreadOf(drawn);
-    std::printf("scene=%s frames=%d calls_us=%.1f drawn_us=%.1f slowest_us=%.1f objects=%zu calls=%zu geometry=%zu "
-                "vertices=%zu textures=%zu\n",
-                scene, frames, c.median * 1e6, d.median * 1e6, d.slowest * 1e6, world.objects().size(),
+    Spread c = SpreadOf(calls), d = SpreadOf(drawn), o = SpreadOf(own);
+    std::printf("scene=%s frames=%d calls_us=%.1f drawn_us=%.1f slowest_us=%.1f own_us=%.1f objects=%zu calls=%zu "
+                "geometry=%zu vertices=%zu textures=%zu\n",
+                scene, frames, c.median * 1e6, d.median * 1e6, d.slowest * 1e6, o.median * 1e6, world.objects().size(),
                 recording.calls.size() / size_t(frames), geometry / size_t(frames),
                 recording.vertices.size() / size_t(frames), recording.textures.size());
     std::fflush(stdout);
