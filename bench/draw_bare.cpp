@@ -51,8 +51,8 @@ struct Replay {
 
     SDL_Texture* Texture(int index) const { return index < 0 ? nullptr : textures[size_t(index)]; }
 
-    // Issues one call; a present is left to the caller.
-    void Issue(const Call& c) const {
+    // Makes one call; a present is left to the caller.
+    void Make(const Call& c) const {
         switch (c.op) {
             case Op::SetTarget:
                 SDL_SetRenderTarget(renderer, Texture(c.texture));
@@ -98,7 +98,7 @@ struct Replay {
                 beforePresent();
                 SDL_RenderPresent(renderer);
             } else {
-                Issue(c);
+                Make(c);
             }
         }
     }

@@ -1,13 +1,13 @@
 // The game's side of the draw comparison: what drawing a frame costs the game's
-// renderer, windowed, in a run played by the bot and in a full pond (36 tadpoles,
-// 8 turtles) during a feed. Each frame the world steps (not timed), the frame is
-// drawn (timed: the calls, and until they are drawn; the present, which waits for
-// the display, is not timed), and then the same world state is drawn and
-// presented once more with its SDL calls recorded (DrawRecorder), and a third time
-// with the time inside those calls added up, which leaves the renderer's own
-// work. The later draws issue the same calls as the first: the particles advance
-// and the trails grow only once per world frame. draw_bare replays the recording
-// in a bare SDL program.
+// renderer in a window, in a run played by the bot and in a full pond (36
+// tadpoles, 8 turtles) during a feed. Each frame the world steps (not timed) and
+// the frame is drawn three times:
+//  1. timed: until the calls return, and until the frame is drawn; the present,
+//     which waits for the display, is not timed;
+//  2. with its SDL calls recorded (DrawRecorder), for draw_bare to replay;
+//  3. with the time inside those calls added up; the rest is the renderer's own work.
+// The three draws make the same calls: the particles advance and the trails grow
+// only once per world frame.
 // Prints one key=value line a scene and writes DIR/run.rec and DIR/pond.rec:
 //   draw_game DIR [FRAMES]     (600 frames a scene)
 #include <chrono>
