@@ -4,6 +4,7 @@
 
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeSlot.h"
 #include "engine/core/World.h"
 #include "engine/sdl/AnimatorPose.h"
 
@@ -12,6 +13,14 @@ namespace eng::sdl {
 namespace {
 
 bool Drawable(const Component& c) { return c.enabled && !c.removed(); }
+
+// The component as a T when that is its registered type, else nullptr. A pointer
+// compare: dynamic_cast walked the class hierarchy and compared type names for
+// every component and kind, which was half the time of building the list.
+template <class T>
+T* As(Component& c) {
+    return &c.type() == TypeSlot<T>::info ? static_cast<T*>(&c) : nullptr;
+}
 
 }  // namespace
 
@@ -34,7 +43,7 @@ void DrawList::Visit(Object& o, const Affine& parent, int parentLayer, float par
     double swimPhase = 0.0;
     bool swims = false;
     for (const auto& c : o.components()) {
-        auto* anim = dynamic_cast<const Animator*>(c.get());
+        const auto* anim = As<Animator>(*c);
         if (anim == nullptr || !Drawable(*anim)) continue;
         // Ripples play from when they are shown; other clips are spread out so pools do not move in step.
         double phase = anim->clip == "ripple" ? anim->phase : anim->phase + PhaseOffset(o.sequence());
@@ -55,16 +64,16 @@ void DrawList::Visit(Object& o, const Affine& parent, int parentLayer, float par
     for (const auto& c : o.components()) {
         if (!Drawable(*c)) continue;
         DrawItem item;
-        if (auto* sprite = dynamic_cast<Sprite*>(c.get())) {
+        if (auto* sprite = As<Sprite>(*c)) {
             item.kind = DrawKind::Sprite;
             item.order = sprite->order;
-        } else if (auto* label = dynamic_cast<TextLabel*>(c.get())) {
+        } else if (auto* label = As<TextLabel>(*c)) {
             item.kind = DrawKind::Text;
             item.order = label->order;
-        } else if (auto* trail = dynamic_cast<Trail*>(c.get())) {
+        } else if (auto* trail = As<Trail>(*c)) {
             item.kind = DrawKind::Trail;
             item.order = trail->order;
-        } else if (auto* particles = dynamic_cast<Particles*>(c.get())) {
+        } else if (auto* particles = As<Particles>(*c)) {
             item.kind = DrawKind::Particles;
             item.order = particles->order;
         } else {

@@ -218,6 +218,24 @@ TEST_F(WorldFixture, DrawListOrdersByLayerOrderAndSequenceAndSkipsHiddenParts) {
     EXPECT_EQ(names, (std::vector<std::string>{"Back", "Child", "A", "B", "A"}));
 }
 
+// Each drawable kind is drawn, by its own order; a camera and an animator on the
+// same object are not drawables.
+TEST_F(WorldFixture, DrawListTellsTheDrawableKindsApart) {
+    Object& o = world.CreateObject("All");
+    o.Add<TextLabel>().text = "hi";  // order 10
+    o.Add<Sprite>().picture = "coin";  // 0
+    o.Add<Camera>();
+    o.Add<Animator>().clip = "bob";
+    o.Add<Trail>();      // -1
+    o.Add<Particles>();  // -5
+
+    DrawList list;
+    list.Build(world);
+    std::vector<DrawKind> kinds;
+    for (const DrawItem& item : list.items()) kinds.push_back(item.kind);
+    EXPECT_EQ(kinds, (std::vector<DrawKind>{DrawKind::Particles, DrawKind::Trail, DrawKind::Sprite, DrawKind::Text}));
+}
+
 TEST_F(WorldFixture, DrawListPosesOnlyWhatAnimatorsTouch) {
     Object& fish = world.CreateObject("Fish");
     fish.SetLocalPosition(Vec2{1, 2});
