@@ -39,6 +39,11 @@ int FirstScene(const eng::Content& content) {
     return 2;
 }
 
+// Recipes rendered at once while the window opens. Two finish well before the
+// window is ready; one per core would take the processors that the window
+// system and the graphics driver are opening the window on.
+constexpr unsigned kSoundThreads = 2;
+
 struct Session {
     Options options;
     std::unique_ptr<eng::SqliteStore> store;
@@ -80,7 +85,7 @@ int Prepare(Session& s) {
         std::cerr << "mirefen: " << error << "\n";
         return 2;
     }
-    if (!s.sounds.LoadDirectory(AssetsDir() + "/sounds", error)) {
+    if (!s.sounds.LoadDirectory(AssetsDir() + "/sounds", error, kSoundThreads)) {
         std::cerr << "mirefen: " << error << "\n";
         return 1;
     }

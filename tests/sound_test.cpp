@@ -189,4 +189,13 @@ TEST(SoundBank, ShippedRecipesAllRenderToCleanClips) {
     EXPECT_NEAR(bank.Find("ambience")->Length(), 6.0, 0.5);
 }
 
+TEST(SoundBank, RendersTheSameClipsHoweverManyThreadsShareTheWork) {
+    std::string error;
+    eng::SoundBank alone, shared;
+    ASSERT_TRUE(alone.LoadDirectory(MIREFEN_ASSETS_DIR "/sounds", error, 1)) << error;
+    ASSERT_TRUE(shared.LoadDirectory(MIREFEN_ASSETS_DIR "/sounds", error, 3)) << error;
+    ASSERT_EQ(alone.Names(), shared.Names());
+    for (const std::string& name : alone.Names()) EXPECT_EQ(alone.Find(name)->samples, shared.Find(name)->samples) << name;
+}
+
 }  // namespace

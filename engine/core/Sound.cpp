@@ -48,7 +48,7 @@ bool SynthesizeRecipe(const std::string& name, const std::string& text, Clip& ou
     return true;
 }
 
-bool SoundBank::LoadDirectory(const std::string& folder, std::string& error) {
+bool SoundBank::LoadDirectory(const std::string& folder, std::string& error, unsigned threads) {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     std::error_code failure;
@@ -60,14 +60,14 @@ bool SoundBank::LoadDirectory(const std::string& folder, std::string& error) {
     }
     std::sort(files.begin(), files.end());
 
-    // Recipes render on all cores: the long looping beds alone would take most
-    // of the start-up budget on a phone-class processor.
+    // Recipes render on several cores: the long looping beds alone would take
+    // most of the start-up budget on a phone-class processor.
     std::vector<Rendered> results(files.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < files.size(); i = next++) results[i] = RenderFile(files[i]);
     };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> helpers;
     while (helpers.size() + 1 < std::min(cores, files.size())) helpers.emplace_back(work);
     work();
