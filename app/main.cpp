@@ -135,11 +135,15 @@ int Initialise(Session& s) {
     }
     if (int code = prepared.get(); code != 0) return code;
     if (s.display) s.world->screenSize = s.display->viewSize();
-    if (!s.options.headless) {
-        s.mixer = std::make_unique<eng::Mixer>();
-        s.world->SetAudioSink(s.mixer.get());
-    }
     return 0;
+}
+
+// The audio output opens once the first frame is on screen: opening the device
+// takes a few milliseconds that the first frame need not wait for. The world
+// hands the new output whatever the first frame started, at the point it has reached.
+void OpenSound(Session& s) {
+    s.mixer = std::make_unique<eng::Mixer>();
+    s.world->SetAudioSink(s.mixer.get());
 }
 
 // Runs frames until the window closes, the game quits or the frame count is reached.
@@ -175,6 +179,7 @@ void Update(Session& s) {
             if (!s.options.headless) s.display->Present();
         }
         if (lastFrame) break;
+        if (!s.options.headless && !s.mixer) OpenSound(s);
         // The game's frame-rate target, for displays that do not pace frames themselves.
         if (!s.options.headless && s.world->targetFrameRate > 0)
             std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
