@@ -1,5 +1,7 @@
 #include "engine/sdl/RasterCache.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace eng::sdl {
 
@@ -43,6 +47,27 @@ std::string SizeSuffix(int width, int height) {
 }
 
 }  // namespace
+
+CachedPixels::~CachedPixels() { Release(); }
+
+CachedPixels::CachedPixels(CachedPixels&& other) noexcept { *this = std::move(other); }
+
+CachedPixels& CachedPixels::operator=(CachedPixels&& other) noexcept {
+    if (this != &other) {
+        Release();
+        std::swap(map_, other.map_);
+        std::swap(bytes_, other.bytes_);
+        std::swap(pixels_, other.pixels_);
+    }
+    return *this;
+}
+
+void CachedPixels::Release() {
+    if (map_ != nullptr) ::munmap(map_, bytes_);
+    map_ = nullptr;
+    bytes_ = 0;
+    pixels_ = nullptr;
+}
 
 RasterCache::RasterCache() : RasterCache(DefaultDir()) {}
 
@@ -86,21 +111,28 @@ void RasterCache::StoreSize(const std::string& name, uint64_t stamp, Vec2 svgSiz
 }
 
 bool RasterCache::LoadPixels(const std::string& name, uint64_t stamp, int width, int height,
-                             std::vector<uint32_t>& out) const {
+                             CachedPixels& out) const {
     if (dir_.empty() || !PlainName(name) || width < 1 || height < 1) return false;
     std::string path = Entry(name, stamp, SizeSuffix(width, height));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    uint32_t header[3] = {};
-    size_t count = size_t(width) * size_t(height);
-    bool ok = std::fread(header, sizeof header, 1, f) == 1 && header[0] == kMagic && header[1] == uint32_t(width) &&
-              header[2] == uint32_t(height);
-    if (ok) {
-        out.resize(count);
-        ok = std::fread(out.data(), sizeof(uint32_t), count, f) == count;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const size_t bytes = sizeof(uint32_t) * (3 + size_t(width) * size_t(height));
+    struct stat st {};
+    void* map = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && size_t(st.st_size) == bytes)
+        map = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED) return false;
+    const auto* header = static_cast<const uint32_t*>(map);
+    if (header[0] != kMagic || header[1] != uint32_t(width) || header[2] != uint32_t(height)) {
+        ::munmap(map, bytes);
+        return false;
     }
-    std::fclose(f);
-    return ok;
+    out.Release();
+    out.map_ = map;
+    out.bytes_ = bytes;
+    out.pixels_ = header + 3;
+    return true;
 }
 
 void RasterCache::StorePixels(const std::string& name, uint64_t stamp, int width, int height,
