@@ -19,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/sdl/Display.h"
 #include "engine/sdl/FontFinder.h"
+#include "engine/sdl/FontSet.h"
 #include "engine/sdl/Mixer.h"
 #include "engine/store/SavePaths.h"
 #include "engine/store/SqliteStore.h"
@@ -111,13 +112,13 @@ int Prepare(Session& s) {
 
 int Initialise(Session& s) {
     game::RegisterGameTypes();
-    // The world is made, and the fonts looked up, while the window opens: most of
+    // The world is made, and the fonts opened, while the window opens: most of
     // the start-up is SDL's and the graphics driver's, and nothing else needs them.
     // Nothing touches the session's world, store or sounds until `prepared` is done.
     bool needPixels = !s.options.headless || !s.options.screenshotPath.empty();
     auto prepared = std::async(std::launch::async, [&s] { return Prepare(s); });
     auto fonts = std::async(std::launch::async, [needPixels] {
-        if (needPixels) eng::sdl::PrewarmFonts();
+        return needPixels ? std::make_unique<eng::sdl::FontSet>() : nullptr;
     });
     if (needPixels) {
         eng::sdl::DisplayOptions d;
@@ -134,7 +135,10 @@ int Initialise(Session& s) {
         }
     }
     if (int code = prepared.get(); code != 0) return code;
-    if (s.display) s.world->screenSize = s.display->viewSize();
+    if (s.display) {
+        s.display->UseFonts(fonts.get());
+        s.world->screenSize = s.display->viewSize();
+    }
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/sdl/ArtCache.h"
+#include "engine/sdl/FontSet.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/PointerInput.h"
 #include "engine/sdl/SceneRenderer.h"
@@ -154,6 +155,8 @@ bool Display::PollEvents(InputState& input) {
     input = input_->Sample(Vec2{float(view_.x), float(view_.y)});
     return open;
 }
+
+void Display::UseFonts(std::unique_ptr<FontSet> fonts) { text_->UseFonts(std::move(fonts)); }
 
 void Display::Draw(World& world) {
     UpdateLayout();

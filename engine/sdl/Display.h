@@ -24,6 +24,7 @@ class World;
 namespace eng::sdl {
 
 class ArtCache;
+class FontSet;
 class Letterbox;
 class PointerInput;
 class SceneRenderer;
@@ -52,6 +53,10 @@ public:
     bool paused() const { return paused_; }
     // The game view's size in real pixels; pointer positions are in this space.
     Vec2 viewSize() const { return {float(view_.w), float(view_.h)}; }
+
+    // Draws text with fonts opened ahead (on another thread while the window
+    // opened) instead of opening them at the first text.
+    void UseFonts(std::unique_ptr<FontSet> fonts);
 
     void Draw(World& world);
     void Present();

@@ -42,11 +42,6 @@ std::string FindFontFile(bool bold) {
     return {};
 }
 
-void PrewarmFonts() {
-    FindFontFile(true);
-    FindFontFile(false);
-}
-
 void ReleaseFonts() { FcFini(); }
 
 }  // namespace eng::sdl

@@ -5,7 +5,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
-#include "engine/sdl/FontFinder.h"
+#include "engine/sdl/FontSet.h"
 
 namespace eng::sdl {
 
@@ -15,16 +15,11 @@ TextAlign ParseAlign(std::string_view align) {
     return TextAlign::Center;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {
-    ttfStarted_ = TTF_Init() == 0;
-}
+TextCache::TextCache(SDL_Renderer* renderer, size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {}
 
-TextCache::~TextCache() {
-    ReleaseTextures();
-    for (TTF_Font* font : fonts_)
-        if (font != nullptr) TTF_CloseFont(font);
-    if (ttfStarted_) TTF_Quit();
-}
+TextCache::~TextCache() { ReleaseTextures(); }
+
+void TextCache::UseFonts(std::unique_ptr<FontSet> fonts) { fonts_ = std::move(fonts); }
 
 void TextCache::ReleaseTextures() {
     for (auto& [text, entries] : entries_)
@@ -34,22 +29,12 @@ void TextCache::ReleaseTextures() {
 }
 
 TTF_Font* TextCache::Font(bool bold, int pixelSize, Log& log) {
-    int slot = bold ? 1 : 0;
-    if (!fontTried_[slot]) {
-        fontTried_[slot] = true;
-        std::string file = FindFontFile(bold);
-        if (!ttfStarted_) {
-            log.Write(std::string("text not drawn: the font renderer did not start: ") + TTF_GetError());
-        } else if (file.empty()) {
-            log.Write("text not drawn: neither Quicksand nor DejaVu Sans is installed");
-        } else if ((fonts_[slot] = TTF_OpenFont(file.c_str(), pixelSize)) == nullptr) {
-            log.Write("text not drawn: could not open " + file + ": " + TTF_GetError());
-        } else {
-            // Light hinting keeps the rounded letter shapes while sitting on the pixel grid.
-            TTF_SetFontHinting(fonts_[slot], TTF_HINTING_LIGHT);
-        }
+    if (!fonts_) fonts_ = std::make_unique<FontSet>();
+    TTF_Font* font = fonts_->font(bold);
+    if (font == nullptr && !problemLogged_[bold ? 1 : 0]) {
+        problemLogged_[bold ? 1 : 0] = true;
+        log.Write("text not drawn: " + fonts_->problem(bold));
     }
-    TTF_Font* font = fonts_[slot];
     if (font != nullptr) TTF_SetFontSize(font, pixelSize);
     return font;
 }
