@@ -40,10 +40,10 @@ int FirstScene(const eng::Content& content) {
     return 2;
 }
 
-// Recipes rendered at once while the window opens. Two finish well before the
-// window is ready; one per core would take the processors that the window
-// system and the graphics driver are opening the window on.
-constexpr unsigned kSoundThreads = 2;
+// Recipes rendered at once while the window opens. One at a time they are done
+// well before the window is ready; every further thread busy at the same time
+// measurably slows the window system's and the graphics driver's start.
+constexpr unsigned kSoundThreads = 1;
 
 struct Session {
     Options options;
