@@ -5,9 +5,9 @@
 // picture simply misses. Lives in $XDG_CACHE_HOME/mirefen/art (default
 // ~/.cache/mirefen/art). The cache is optional: any failure to read or write it
 // only means the picture is rasterised as if it were not there.
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <cstddef>
 
 #include "engine/core/Math.h"
 
@@ -49,7 +49,6 @@ public:
 
 private:
     std::string Entry(const std::string& name, uint64_t stamp, const std::string& suffix) const;
-    void WriteAtomically(const std::string& path, const void* data, size_t bytes) const;
     std::string dir_;
 };
 
