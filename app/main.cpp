@@ -13,6 +13,7 @@
 #include "app/ProgressCommand.h"
 #include "app/Replay.h"
 #include "app/Services.h"
+#include "engine/core/ClipCache.h"
 #include "engine/core/Content.h"
 #include "engine/core/Random.h"
 #include "engine/core/Sound.h"
@@ -40,9 +41,10 @@ int FirstScene(const eng::Content& content) {
     return 2;
 }
 
-// Recipes rendered at once while the window opens. One at a time they are done
-// well before the window is ready; every further thread busy at the same time
-// measurably slows the window system's and the graphics driver's start.
+// Recipes rendered at once while the window opens (those not in the clip cache).
+// One at a time they are done well before the window is ready; every further
+// thread busy at the same time measurably slows the window system's and the
+// graphics driver's start.
 constexpr unsigned kSoundThreads = 1;
 
 struct Session {
@@ -86,7 +88,7 @@ int Prepare(Session& s) {
         std::cerr << "mirefen: " << error << "\n";
         return 2;
     }
-    if (!s.sounds.LoadDirectory(AssetsDir() + "/sounds", error, kSoundThreads)) {
+    if (eng::ClipCache made; !s.sounds.LoadDirectory(AssetsDir() + "/sounds", error, kSoundThreads, &made)) {
         std::cerr << "mirefen: " << error << "\n";
         return 1;
     }

@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class ClipCache;
+
 struct Clip {
     std::string name;
     int sampleRate = 44100;
@@ -22,9 +24,10 @@ bool SynthesizeRecipe(const std::string& name, const std::string& text, Clip& ou
 class SoundBank {
 public:
     // Loads and renders every *.sound in the folder, `threads` recipes at a time
-    // (0: one per core). Returns false with a message naming the file and line on
-    // the first bad recipe.
-    bool LoadDirectory(const std::string& folder, std::string& error, unsigned threads = 0);
+    // (0: one per core), taking from and adding to `cache` when there is one.
+    // Returns false with a message naming the file and line on the first bad recipe.
+    bool LoadDirectory(const std::string& folder, std::string& error, unsigned threads = 0,
+                       const ClipCache* cache = nullptr);
     void Add(Clip clip);
     const Clip* Find(const std::string& name) const;
     std::vector<std::string> Names() const;
