@@ -116,25 +116,34 @@ int Initialise(Session& s) {
     game::RegisterGameTypes();
     // The world is made, and the fonts opened, while the window opens: most of
     // the start-up is SDL's and the graphics driver's, and nothing else needs them.
+    // They start once SDL's video is up, as any other thread running, or even
+    // waiting, while SDL starts its video slows that start down markedly.
     // Nothing touches the session's world, store or sounds until `prepared` is done.
     bool needPixels = !s.options.headless || !s.options.screenshotPath.empty();
-    auto prepared = std::async(std::launch::async, [&s] { return Prepare(s); });
-    auto fonts = std::async(std::launch::async, [needPixels] {
-        return needPixels ? std::make_unique<eng::sdl::FontSet>() : nullptr;
-    });
+    std::future<int> prepared;
+    std::future<std::unique_ptr<eng::sdl::FontSet>> fonts;
+    auto startHelpers = [&] {
+        prepared = std::async(std::launch::async, [&s] { return Prepare(s); });
+        fonts = std::async(std::launch::async, [needPixels] {
+            return needPixels ? std::make_unique<eng::sdl::FontSet>() : nullptr;
+        });
+    };
     if (needPixels) {
         eng::sdl::DisplayOptions d;
         d.width = s.options.width;
         d.height = s.options.height;
         d.offscreen = s.options.headless;
         d.assetsDir = AssetsDir();
+        d.videoStarted = startHelpers;
         std::string error;
         s.display = eng::sdl::Display::Open(d, error);
         if (!s.display) {
             std::cerr << "mirefen: " << error << "\n";
-            prepared.wait();
+            if (prepared.valid()) prepared.wait();
             return 1;
         }
+    } else {
+        startHelpers();
     }
     if (int code = prepared.get(); code != 0) return code;
     if (s.display) {

@@ -41,6 +41,7 @@ bool Display::Start(const DisplayOptions& o, std::string& error) {
     }
     offscreen_ = o.offscreen;
     if (offscreen_) {
+        if (o.videoStarted) o.videoStarted();
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_ != nullptr) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (renderer_ == nullptr) {
@@ -62,6 +63,7 @@ bool Display::Start(const DisplayOptions& o, std::string& error) {
             error = "no display is available; --headless runs the game without one";
             return false;
         }
+        if (o.videoStarted) o.videoStarted();
         window_ = CreateGameWindow(o.width, o.height);
         if (window_ == nullptr) {
             error = std::string("could not open the window: ") + SDL_GetError();

@@ -4,6 +4,7 @@
 //
 // A frame: PollEvents, set world.screenSize = viewSize(), run the world's frame,
 // Draw, Present. While paused() the app runs no frames.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,11 @@ struct DisplayOptions {
     int height = 960;        // window height in window coordinates (image height offscreen); 960
     bool offscreen = false;  // draw into memory, with no window and no video subsystem; false
     std::string assetsDir;   // the folder holding art/; empty (the working directory)
+    // Called once SDL's video has started (at once offscreen), before the window
+    // is made: work started here runs beside the window's opening. Other threads
+    // running while SDL starts its video slow that start down; the window's
+    // opening after it is not slowed. Not called when the video cannot start.
+    std::function<void()> videoStarted;
 };
 
 class Display {
