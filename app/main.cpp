@@ -186,7 +186,14 @@ void Update(Session& s) {
         auto now = clock::now();
         double measured = std::chrono::duration<double>(now - last).count();
         last = now;
-        s.world->Frame(input, measured);
+        if (frame == 1 && s.display && !s.options.headless) {
+            // The graphics driver prepares the first draw while the first frame runs.
+            auto first = std::async(std::launch::async, [&] { s.world->Frame(input, measured); });
+            s.display->WarmUp();
+            first.get();
+        } else {
+            s.world->Frame(input, measured);
+        }
 
         bool lastFrame = (s.options.frames && frame >= *s.options.frames) || s.world->quitRequested();
         if (s.display && (!s.options.headless || lastFrame)) {

@@ -160,6 +160,26 @@ bool Display::PollEvents(InputState& input) {
 
 void Display::UseFonts(std::unique_ptr<FontSet> fonts) { text_->UseFonts(std::move(fonts)); }
 
+void Display::WarmUp() {
+    if (offscreen_ || viewTarget_ == nullptr) return;
+    SDL_Texture* pixel = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (pixel == nullptr) return;
+    const Uint32 white = 0xffffffff;
+    SDL_UpdateTexture(pixel, nullptr, &white, 4);
+    // As ArtCache makes its textures and QuadPainter draws them.
+    SDL_SetTextureBlendMode(pixel, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(pixel, SDL_ScaleModeLinear);
+    SDL_SetRenderTarget(renderer_, viewTarget_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const SDL_Color c{255, 255, 255, 255};
+    const SDL_Vertex corners[4] = {{{0, 0}, c, {0, 0}}, {{1, 0}, c, {1, 0}}, {{1, 1}, c, {1, 1}}, {{0, 1}, c, {0, 1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, pixel, corners, 4, indices, 6);
+    SDL_RenderFlush(renderer_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(pixel);
+}
+
 void Display::Draw(World& world) {
     UpdateLayout();
     if (view_.w <= 0 || view_.h <= 0 || (!offscreen_ && viewTarget_ == nullptr)) return;
