@@ -1,4 +1,6 @@
 // Mirefen: initialise, run frames, draw, shut down.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <future>
 #include <cstdio>
@@ -112,6 +114,12 @@ int Prepare(Session& s) {
     return 0;
 }
 
+// Lowers the calling thread's priority (on Linux a thread's nice value is its
+// own). The preparing threads have tens of milliseconds to spare before the
+// window is ready; at the main thread's priority they delayed its opening by
+// a few milliseconds.
+void YieldToTheWindow() { setpriority(PRIO_PROCESS, 0, 10); }
+
 int Initialise(Session& s) {
     game::RegisterGameTypes();
     // The world is made, and the fonts opened, while the window opens: most of
@@ -123,8 +131,12 @@ int Initialise(Session& s) {
     std::future<int> prepared;
     std::future<std::unique_ptr<eng::sdl::FontSet>> fonts;
     auto startHelpers = [&] {
-        prepared = std::async(std::launch::async, [&s] { return Prepare(s); });
+        prepared = std::async(std::launch::async, [&s] {
+            YieldToTheWindow();
+            return Prepare(s);
+        });
         fonts = std::async(std::launch::async, [needPixels] {
+            YieldToTheWindow();
             return needPixels ? std::make_unique<eng::sdl::FontSet>() : nullptr;
         });
     };
