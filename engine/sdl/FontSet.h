@@ -11,6 +11,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace eng::sdl {
 
+struct TextLibrary;
+
 class FontSet {
 public:
     FontSet();
@@ -22,8 +24,11 @@ public:
     TTF_Font* font(bool bold) const { return fonts_[bold ? 1 : 0]; }
     // Why the weight has no font, for the log; empty when it has one.
     const std::string& problem(bool bold) const { return problems_[bold ? 1 : 0]; }
+    // The loaded SDL_ttf, for rendering with these fonts; nullptr when it could not be loaded.
+    const TextLibrary* library() const { return lib_; }
 
 private:
+    const TextLibrary* lib_ = nullptr;
     bool started_ = false;
     TTF_Font* fonts_[2] = {nullptr, nullptr};  // regular, bold
     std::string problems_[2];

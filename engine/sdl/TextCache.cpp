@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include <SDL_ttf.h>
-
 #include "engine/core/Log.h"
 #include "engine/sdl/FontSet.h"
+#include "engine/sdl/TextLibrary.h"
 
 namespace eng::sdl {
 
@@ -35,7 +34,7 @@ TTF_Font* TextCache::Font(bool bold, int pixelSize, Log& log) {
         problemLogged_[bold ? 1 : 0] = true;
         log.Write("text not drawn: " + fonts_->problem(bold));
     }
-    if (font != nullptr) TTF_SetFontSize(font, pixelSize);
+    if (font != nullptr) fonts_->library()->TTF_SetFontSize(font, pixelSize);
     return font;
 }
 
@@ -64,16 +63,17 @@ TextCache::Image TextCache::Render(const std::string& text, int pixelSize, bool 
                                    Log& log) {
     TTF_Font* font = Font(bold, pixelSize, log);
     if (font == nullptr) return {};
+    const TextLibrary& ttf = *fonts_->library();  // a font was opened with it
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     if (text.find('\n') == std::string::npos && wrapPixels <= 0) {
-        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        surface = ttf.TTF_RenderUTF8_Blended(font, text.c_str(), white);
     } else {
-        TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+        ttf.TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_CENTER);
         // A wrap length of 0 breaks lines only at '\n'.
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, uint32_t(std::max(0, wrapPixels)));
+        surface = ttf.TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, uint32_t(std::max(0, wrapPixels)));
     }
     if (surface == nullptr) return {};
     Image image{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
