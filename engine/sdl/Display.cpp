@@ -162,22 +162,27 @@ void Display::UseFonts(std::unique_ptr<FontSet> fonts) { text_->UseFonts(std::mo
 
 void Display::WarmUp() {
     if (offscreen_ || viewTarget_ == nullptr) return;
-    SDL_Texture* pixel = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    if (pixel == nullptr) return;
-    const Uint32 white = 0xffffffff;
-    SDL_UpdateTexture(pixel, nullptr, &white, 4);
+    // Three by three: the driver makes other code for textures whose sides are
+    // powers of two, and the art's and the text's are not. With a one-pixel
+    // picture, a start with an empty driver cache compiled both and was 10 ms slower.
+    constexpr int kSide = 3;
+    SDL_Texture* pixels = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+    if (pixels == nullptr) return;
+    const Uint32 white[kSide * kSide] = {0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff,
+                                         0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff};
+    SDL_UpdateTexture(pixels, nullptr, white, kSide * 4);
     // As ArtCache makes its textures and QuadPainter draws them.
-    SDL_SetTextureBlendMode(pixel, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(pixel, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(pixels, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(pixels, SDL_ScaleModeLinear);
     SDL_SetRenderTarget(renderer_, viewTarget_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_Color c{255, 255, 255, 255};
     const SDL_Vertex corners[4] = {{{0, 0}, c, {0, 0}}, {{1, 0}, c, {1, 0}}, {{1, 1}, c, {1, 1}}, {{0, 1}, c, {0, 1}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, pixel, corners, 4, indices, 6);
+    SDL_RenderGeometry(renderer_, pixels, corners, 4, indices, 6);
     SDL_RenderFlush(renderer_);
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_DestroyTexture(pixel);
+    SDL_DestroyTexture(pixels);
 }
 
 void Display::Draw(World& world) {

@@ -64,8 +64,8 @@ public:
     // opened) instead of opening them at the first text.
     void UseFonts(std::unique_ptr<FontSet> fonts);
 
-    // Draws a one-pixel picture into the view the way the scene draws its art,
-    // and flushes it. A software graphics driver compiles the code for that kind
+    // Draws a tiny picture into one pixel of the view the way the scene draws its
+    // art, and flushes it. A software graphics driver compiles the code for that kind
     // of drawing on first use (about 5 ms with llvmpipe); calling this before the
     // first Draw, while another thread runs the world's first frame, lets that
     // happen meanwhile. The next Draw clears the view.
