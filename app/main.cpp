@@ -1,4 +1,6 @@
 // Mirefen: initialise, run frames, draw, shut down.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <future>
 #include <cstdio>
@@ -13,12 +15,14 @@
 #include "app/ProgressCommand.h"
 #include "app/Replay.h"
 #include "app/Services.h"
+#include "engine/core/ClipCache.h"
 #include "engine/core/Content.h"
 #include "engine/core/Random.h"
 #include "engine/core/Sound.h"
 #include "engine/core/World.h"
 #include "engine/sdl/Display.h"
 #include "engine/sdl/FontFinder.h"
+#include "engine/sdl/FontSet.h"
 #include "engine/sdl/Mixer.h"
 #include "engine/store/SavePaths.h"
 #include "engine/store/SqliteStore.h"
@@ -38,6 +42,12 @@ int FirstScene(const eng::Content& content) {
         if (content.SceneFile(n)) return n;
     return 2;
 }
+
+// Recipes rendered at once while the window opens (those not in the clip cache).
+// One at a time they are done well before the window is ready; every further
+// thread busy at the same time measurably slows the window system's and the
+// graphics driver's start.
+constexpr unsigned kSoundThreads = 1;
 
 struct Session {
     Options options;
@@ -80,7 +90,7 @@ int Prepare(Session& s) {
         std::cerr << "mirefen: " << error << "\n";
         return 2;
     }
-    if (!s.sounds.LoadDirectory(AssetsDir() + "/sounds", error)) {
+    if (eng::ClipCache made; !s.sounds.LoadDirectory(AssetsDir() + "/sounds", error, kSoundThreads, &made)) {
         std::cerr << "mirefen: " << error << "\n";
         return 1;
     }
@@ -104,37 +114,63 @@ int Prepare(Session& s) {
     return 0;
 }
 
+// Lowers the calling thread's priority (on Linux a thread's nice value is its
+// own). The preparing threads have tens of milliseconds to spare before the
+// window is ready; at the main thread's priority they delayed its opening by
+// a few milliseconds.
+void YieldToTheWindow() { setpriority(PRIO_PROCESS, 0, 10); }
+
 int Initialise(Session& s) {
     game::RegisterGameTypes();
-    // The world is made, and the fonts looked up, while the window opens: most of
+    // The world is made, and the fonts opened, while the window opens: most of
     // the start-up is SDL's and the graphics driver's, and nothing else needs them.
+    // They start once SDL's video is up, as any other thread running, or even
+    // waiting, while SDL starts its video slows that start down markedly.
     // Nothing touches the session's world, store or sounds until `prepared` is done.
     bool needPixels = !s.options.headless || !s.options.screenshotPath.empty();
-    auto prepared = std::async(std::launch::async, [&s] { return Prepare(s); });
-    auto fonts = std::async(std::launch::async, [needPixels] {
-        if (needPixels) eng::sdl::PrewarmFonts();
-    });
+    std::future<int> prepared;
+    std::future<std::unique_ptr<eng::sdl::FontSet>> fonts;
+    auto startHelpers = [&] {
+        prepared = std::async(std::launch::async, [&s] {
+            YieldToTheWindow();
+            return Prepare(s);
+        });
+        fonts = std::async(std::launch::async, [needPixels] {
+            YieldToTheWindow();
+            return needPixels ? std::make_unique<eng::sdl::FontSet>() : nullptr;
+        });
+    };
     if (needPixels) {
         eng::sdl::DisplayOptions d;
         d.width = s.options.width;
         d.height = s.options.height;
         d.offscreen = s.options.headless;
         d.assetsDir = AssetsDir();
+        d.videoStarted = startHelpers;
         std::string error;
         s.display = eng::sdl::Display::Open(d, error);
         if (!s.display) {
             std::cerr << "mirefen: " << error << "\n";
-            prepared.wait();
+            if (prepared.valid()) prepared.wait();
             return 1;
         }
+    } else {
+        startHelpers();
     }
     if (int code = prepared.get(); code != 0) return code;
-    if (s.display) s.world->screenSize = s.display->viewSize();
-    if (!s.options.headless) {
-        s.mixer = std::make_unique<eng::Mixer>();
-        s.world->SetAudioSink(s.mixer.get());
+    if (s.display) {
+        s.display->UseFonts(fonts.get());
+        s.world->screenSize = s.display->viewSize();
     }
     return 0;
+}
+
+// The audio output opens once the first frame is on screen: opening the device
+// takes a few milliseconds that the first frame need not wait for. The world
+// hands the new output whatever the first frame started, at the point it has reached.
+void OpenSound(Session& s) {
+    s.mixer = std::make_unique<eng::Mixer>();
+    s.world->SetAudioSink(s.mixer.get());
 }
 
 // Runs frames until the window closes, the game quits or the frame count is reached.
@@ -162,7 +198,14 @@ void Update(Session& s) {
         auto now = clock::now();
         double measured = std::chrono::duration<double>(now - last).count();
         last = now;
-        s.world->Frame(input, measured);
+        if (frame == 1 && s.display && !s.options.headless) {
+            // The graphics driver prepares the first draw while the first frame runs.
+            auto first = std::async(std::launch::async, [&] { s.world->Frame(input, measured); });
+            s.display->WarmUp();
+            first.get();
+        } else {
+            s.world->Frame(input, measured);
+        }
 
         bool lastFrame = (s.options.frames && frame >= *s.options.frames) || s.world->quitRequested();
         if (s.display && (!s.options.headless || lastFrame)) {
@@ -170,6 +213,7 @@ void Update(Session& s) {
             if (!s.options.headless) s.display->Present();
         }
         if (lastFrame) break;
+        if (!s.options.headless && !s.mixer) OpenSound(s);
         // The game's frame-rate target, for displays that do not pace frames themselves.
         if (!s.options.headless && s.world->targetFrameRate > 0)
             std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(

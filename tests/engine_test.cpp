@@ -2,12 +2,14 @@
 // contacts, the point test, scenes and the frame clock.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Components.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Sound.h"
 #include "tests/support/TestWorld.h"
 
 using eng::Vec2;
@@ -361,6 +363,56 @@ TEST_F(Engine, MeasuredFrameTimeIsClampedAndHeadlessIsFixed) {
     tw.world.fixedStep = true;
     tw.world.Frame(eng::InputState{}, 0.5);
     EXPECT_FLOAT_EQ(tw.world.dt(), float(1.0 / 60.0));
+}
+
+// Records what reaches it, as the SDL mixer would hear it.
+struct SinkLog : eng::AudioSink {
+    struct Played {
+        uint64_t source;
+        bool loop;
+        double delay;
+    };
+    std::vector<Played> played;
+    void Play(uint64_t source, const eng::Clip&, float, float, bool loop, double delay) override {
+        played.push_back({source, loop, delay});
+    }
+    void Stop(uint64_t) override {}
+    void SetVolume(uint64_t, float) override {}
+};
+
+TEST_F(Engine, ASinkAttachedLaterIsHandedTheSoundsAtThePointTheyReached) {
+    auto source = [&](const char* name, const char* clip, bool loop) -> eng::AudioSource& {
+        auto& s = tw.world.CreateObject(name).Add<eng::AudioSource>();
+        s.clip = clip;
+        s.loop = loop;
+        return s;
+    };
+    eng::AudioSource& bed = source("Bed", "ambience", true);
+    eng::AudioSource& coin = source("Coin", "coin", false);
+    eng::AudioSource& later = source("Later", "coin", false);
+    eng::AudioSource& over = source("Over", "button", false);
+    eng::AudioSource& stopped = source("Stopped", "coin", false);
+    over.Play();
+    tw.RunSeconds(1.0);  // longer than the button's click
+    bed.Play();
+    stopped.Play();
+    stopped.Stop();
+    tw.Run(6);
+    coin.Play();
+    later.PlayDelayed(0.5);
+    tw.Run(3);
+
+    SinkLog sink;
+    tw.world.SetAudioSink(&sink);
+    ASSERT_EQ(sink.played.size(), 3u) << "neither the finished nor the stopped sound";
+    std::map<uint64_t, SinkLog::Played> by;
+    for (const auto& p : sink.played) by[p.source] = p;
+    constexpr double frame = eng::World::kFixedStep;
+    EXPECT_NEAR(by[bed.sequence()].delay, -9 * frame, 1e-9);
+    EXPECT_TRUE(by[bed.sequence()].loop);
+    EXPECT_NEAR(by[coin.sequence()].delay, -3 * frame, 1e-9);
+    EXPECT_NEAR(by[later.sequence()].delay, 0.5 - 3 * frame, 1e-9);
+    tw.world.SetAudioSink(nullptr);
 }
 
 TEST_F(Engine, RandomRangesIncludeBothEnds) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/ClipCache.h"
 #include "engine/core/Sound.h"
 
 namespace {
@@ -187,6 +188,55 @@ TEST(SoundBank, ShippedRecipesAllRenderToCleanClips) {
     }
     EXPECT_NEAR(bank.Find("rain")->Length(), 4.0, 0.5);
     EXPECT_NEAR(bank.Find("ambience")->Length(), 6.0, 0.5);
+}
+
+TEST(SoundBank, ACachedClipIsTakenUntilItsRecipeOrTheBuildChanges) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / "clip_cache_test";
+    fs::remove_all(root);
+    fs::create_directories(root / "recipes");
+    fs::create_directories(root / "cache");
+    std::ofstream(root / "recipes" / "beep.sound") << "tone sine 440\n  for 0.01\n";
+    const eng::ClipCache cache((root / "cache").string(), 1);
+    const auto load = [&](const eng::ClipCache& with) {
+        eng::SoundBank bank;
+        std::string error;
+        EXPECT_TRUE(bank.LoadDirectory((root / "recipes").string(), error, 1, &with)) << error;
+        return bank.Find("beep") != nullptr ? bank.Find("beep")->samples : std::vector<float>{};
+    };
+    const std::vector<float> rendered = load(cache);
+    ASSERT_FALSE(rendered.empty());
+
+    // Mark the entry, so a clip taken from it shows.
+    std::vector<fs::path> entries;
+    for (const fs::directory_entry& e : fs::directory_iterator(root / "cache")) entries.push_back(e.path());
+    ASSERT_EQ(entries.size(), 1u);
+    const auto entrySize = fs::file_size(entries[0]);
+    {
+        std::fstream entry(entries[0], std::ios::in | std::ios::out | std::ios::binary);
+        entry.seekp(std::streamoff(entrySize - sizeof(float)));
+        const float mark = 0.25f;
+        entry.write(reinterpret_cast<const char*>(&mark), sizeof mark);
+    }
+    EXPECT_EQ(load(cache).back(), 0.25f) << "taken from the cache";
+    EXPECT_EQ(load(eng::ClipCache((root / "cache").string(), 2)), rendered) << "another build renders afresh";
+
+    fs::resize_file(entries[0], entrySize - 2);
+    EXPECT_EQ(load(cache), rendered) << "a damaged entry is rendered again, and replaced";
+    EXPECT_EQ(fs::file_size(entries[0]), entrySize);
+
+    std::ofstream(root / "recipes" / "beep.sound") << "tone sine 440\n  for 0.5\n";
+    EXPECT_GT(load(cache).size(), rendered.size()) << "an edited recipe misses";
+    fs::remove_all(root);
+}
+
+TEST(SoundBank, RendersTheSameClipsHoweverManyThreadsShareTheWork) {
+    std::string error;
+    eng::SoundBank alone, shared;
+    ASSERT_TRUE(alone.LoadDirectory(MIREFEN_ASSETS_DIR "/sounds", error, 1)) << error;
+    ASSERT_TRUE(shared.LoadDirectory(MIREFEN_ASSETS_DIR "/sounds", error, 3)) << error;
+    ASSERT_EQ(alone.Names(), shared.Names());
+    for (const std::string& name : alone.Names()) EXPECT_EQ(alone.Find(name)->samples, shared.Find(name)->samples) << name;
 }
 
 }  // namespace

@@ -69,6 +69,23 @@ TEST_F(VoiceMixerTest, LoopingWrapsIntoTheClipsStart) {
     EXPECT_EQ(mixer.voiceCount(), 1);
 }
 
+TEST_F(VoiceMixerTest, ANegativeDelayJoinsTheClipPartwayAndGlidesIn) {
+    mixer.Play(1, ramp, 1.0f, 1.0f, false, -40.0 / kRate);
+    std::vector<float> out = Mix(70);
+    EXPECT_LT(out[0], 0.01f) << "glides in from silence rather than clicking in at " << ramp.samples[40];
+    EXPECT_GT(out[59], 0.0f);
+    EXPECT_EQ(out[60], 0.0f) << "joined 40 samples in, so over after 60";
+    EXPECT_EQ(mixer.voiceCount(), 0);
+
+    // Twice as fast, begun 130 frames ago: 260 samples in, 60 into its third pass.
+    mixer.Play(2, ramp, 1.0f, 2.0f, true, -130.0 / kRate);
+    out = Mix(kGlide + 10);
+    EXPECT_FLOAT_EQ(out[kGlide + 5], ramp.samples[(60 + 2 * (kGlide + 5)) % 100]);
+
+    mixer.Play(3, ramp, 1.0f, 1.0f, false, -1.0);
+    EXPECT_EQ(mixer.voiceCount(), 1) << "a one-shot that is already over takes no voice";
+}
+
 TEST_F(VoiceMixerTest, StopRestartAndVolumeGlideWithoutClicks) {
     mixer.Play(1, flat, 0.8f, 1.0f, false, 0.0);
     Mix(10);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/ClipCache.h"
 #include "engine/core/SoundRecipe.h"
 
 namespace eng {
@@ -20,16 +21,18 @@ struct Rendered {
     std::string error;  // empty when the recipe rendered
 };
 
-Rendered RenderFile(const std::filesystem::path& file) {
+Rendered RenderFile(const std::filesystem::path& file, const ClipCache* cache) {
     Rendered out;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         out.error = file.filename().string() + ": cannot open the file";
         return out;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    SynthesizeRecipe(file.stem().string(), text.str(), out.clip, out.error);
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string name = file.stem().string(), text = read.str();
+    if (cache != nullptr && cache->Load(name, text, out.clip)) return out;
+    if (SynthesizeRecipe(name, text, out.clip, out.error) && cache != nullptr) cache->Store(name, text, out.clip);
     return out;
 }
 
@@ -48,7 +51,7 @@ bool SynthesizeRecipe(const std::string& name, const std::string& text, Clip& ou
     return true;
 }
 
-bool SoundBank::LoadDirectory(const std::string& folder, std::string& error) {
+bool SoundBank::LoadDirectory(const std::string& folder, std::string& error, unsigned threads, const ClipCache* cache) {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     std::error_code failure;
@@ -60,14 +63,14 @@ bool SoundBank::LoadDirectory(const std::string& folder, std::string& error) {
     }
     std::sort(files.begin(), files.end());
 
-    // Recipes render on all cores: the long looping beds alone would take most
-    // of the start-up budget on a phone-class processor.
+    // Recipes render on several cores: the long looping beds alone would take
+    // most of the start-up budget on a phone-class processor.
     std::vector<Rendered> results(files.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
-        for (size_t i = next++; i < files.size(); i = next++) results[i] = RenderFile(files[i]);
+        for (size_t i = next++; i < files.size(); i = next++) results[i] = RenderFile(files[i], cache);
     };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> helpers;
     while (helpers.size() + 1 < std::min(cores, files.size())) helpers.emplace_back(work);
     work();

@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class ClipCache;
+
 struct Clip {
     std::string name;
     int sampleRate = 44100;
@@ -21,9 +23,11 @@ bool SynthesizeRecipe(const std::string& name, const std::string& text, Clip& ou
 
 class SoundBank {
 public:
-    // Loads and renders every *.sound in the folder. Returns false with a message
-    // naming the file and line on the first bad recipe.
-    bool LoadDirectory(const std::string& folder, std::string& error);
+    // Loads and renders every *.sound in the folder, `threads` recipes at a time
+    // (0: one per core), taking from and adding to `cache` when there is one.
+    // Returns false with a message naming the file and line on the first bad recipe.
+    bool LoadDirectory(const std::string& folder, std::string& error, unsigned threads = 0,
+                       const ClipCache* cache = nullptr);
     void Add(Clip clip);
     const Clip* Find(const std::string& name) const;
     std::vector<std::string> Names() const;
@@ -36,7 +40,8 @@ private:
 class AudioSink {
 public:
     virtual ~AudioSink() = default;
-    // A source started (or restarted) a clip; `delay` seconds from now.
+    // A source started (or restarted) a clip; `delay` seconds from now. A negative
+    // delay means the clip began that long ago: it is heard from that point on.
     virtual void Play(uint64_t sourceId, const Clip& clip, float volume, float pitch, bool loop, double delay) = 0;
     virtual void Stop(uint64_t sourceId) = 0;
     // Called once per frame for every source that is playing, so volume fades are heard.

@@ -31,17 +31,27 @@ VoiceMixer::VoiceMixer(int outputRate)
 void VoiceMixer::Play(uint64_t sourceId, const Clip& clip, float volume, float pitch, bool loop, double delay) {
     Stop(sourceId);
     if (clip.samples.empty() || clip.sampleRate <= 0) return;
+    const double rate = double(clip.sampleRate) * std::clamp(double(pitch), 1.0 / 16.0, 16.0);  // clip samples a second
+    const auto count = int64_t(clip.samples.size());
+    double position = delay < 0.0 ? -delay * rate : 0.0;
+    if (position >= double(count)) {
+        if (!loop) return;
+        position = std::fmod(position, double(count));
+    }
     Voice& voice = Claim();
     voice = Voice{};
     voice.state = State::Playing;
     voice.source = sourceId;
     voice.samples = clip.samples.data();
-    voice.count = int64_t(clip.samples.size());
-    voice.step = double(clip.sampleRate) / rate_ * std::clamp(double(pitch), 1.0 / 16.0, 16.0);
+    voice.count = count;
+    voice.position = position;
+    voice.step = rate / rate_;
     voice.loop = loop;
     voice.wait = std::llround(std::max(0.0, delay) * rate_);
-    // Starts at full level: clips begin from silence, and a glide would blunt their attack.
-    voice.gain = voice.target = std::max(0.0f, volume);
+    // Starts at full level: clips begin from silence, and a glide would blunt their
+    // attack. Joined partway through, the clip glides in so the cut does not click.
+    voice.target = std::max(0.0f, volume);
+    voice.gain = position > 0.0 ? 0.0f : voice.target;
     voice.serial = ++serial_;
 }
 

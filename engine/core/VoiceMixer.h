@@ -19,7 +19,8 @@ public:
     // Starts a clip for a source, replacing what that source played, which
     // fades out in a few milliseconds rather than clicking. The clip's samples
     // are read in place: the clip must outlive its voice (the sound bank does).
-    // pitch is a playback rate, clamped to 1/16..16; delay is in seconds.
+    // pitch is a playback rate, clamped to 1/16..16; delay is in seconds, and a
+    // negative delay starts the clip that far in (a one-shot already over plays nothing).
     void Play(uint64_t sourceId, const Clip& clip, float volume, float pitch, bool loop, double delay);
     // Fades the source's voice out quickly.
     void Stop(uint64_t sourceId);

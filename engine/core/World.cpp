@@ -379,14 +379,28 @@ Vec2 World::WorldToScreen(Vec2 w) const {
 
 // ------------------------------------------------------------------ audio
 
+namespace {
+float PlayingPitch(const AudioSource& source) { return source.pitch > 0.01f ? source.pitch : 0.01f; }
+}  // namespace
+
 void World::StartSound(AudioSource& source, double delay) {
     const Clip* clip = sounds_->Find(source.clip);
-    float pitch = source.pitch > 0.01f ? source.pitch : 0.01f;
     source.startTime = time_ + std::max(0.0, delay);
-    source.length = clip != nullptr ? clip->Length() / pitch : 0.0;
+    source.length = clip != nullptr ? clip->Length() / PlayingPitch(source) : 0.0;
     ++source.playSerial;
+    SendToSink(source, std::max(0.0, delay));
+}
+
+void World::SendToSink(const AudioSource& source, double delay) {
+    const Clip* clip = sounds_->Find(source.clip);
     if (clip != nullptr && audio_ != nullptr)
-        audio_->Play(source.sequence(), *clip, source.volume, pitch, source.loop, std::max(0.0, delay));
+        audio_->Play(source.sequence(), *clip, source.volume, PlayingPitch(source), source.loop, delay);
+}
+
+void World::SetAudioSink(AudioSink* sink) {
+    audio_ = sink;
+    for (const AudioSource* src : sources_)
+        if (src->isPlaying()) SendToSink(*src, src->startTime - time_);
 }
 
 void World::StopSound(AudioSource& source) {

@@ -125,7 +125,9 @@ public:
     float PixelsPerUnit() const;
 
     // ----- audio -----
-    void SetAudioSink(AudioSink* sink) { audio_ = sink; }
+    // A sink attached while sounds play (or wait for their delay) is handed them
+    // at the point they have reached, so the output can open after the first frame.
+    void SetAudioSink(AudioSink* sink);
     void StartSound(AudioSource& source, double delay);
     void StopSound(AudioSource& source);
 
@@ -175,6 +177,8 @@ private:
     void SortBehaviours();
     void DestroyNow(Object& object);
     void ClearScene();
+    // Sends the source's clip to the sink, `delay` seconds from now (negative: begun that long ago).
+    void SendToSink(const AudioSource& source, double delay);
 
     Store* store_;
     const Content* content_;

@@ -142,8 +142,7 @@ SDL_Texture* ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& log) 
 }
 
 SDL_Texture* ArtCache::Rasterise(Picture& picture, int width, int height, Log& log) {
-    std::vector<uint32_t> cached;
-    if (disk_.LoadPixels(picture.name, picture.stamp, width, height, cached))
+    if (CachedPixels cached; disk_.LoadPixels(picture.name, picture.stamp, width, height, cached))
         return Upload(cached.data(), width, height, width * 4, log);
     if (!Parse(picture, log)) return nullptr;
     const VectorLibrary& lib = *Vector();  // Parse loaded it

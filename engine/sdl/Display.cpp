@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/sdl/ArtCache.h"
+#include "engine/sdl/FontSet.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/PointerInput.h"
 #include "engine/sdl/SceneRenderer.h"
@@ -40,6 +41,7 @@ bool Display::Start(const DisplayOptions& o, std::string& error) {
     }
     offscreen_ = o.offscreen;
     if (offscreen_) {
+        if (o.videoStarted) o.videoStarted();
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_ != nullptr) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (renderer_ == nullptr) {
@@ -61,6 +63,7 @@ bool Display::Start(const DisplayOptions& o, std::string& error) {
             error = "no display is available; --headless runs the game without one";
             return false;
         }
+        if (o.videoStarted) o.videoStarted();
         window_ = CreateGameWindow(o.width, o.height);
         if (window_ == nullptr) {
             error = std::string("could not open the window: ") + SDL_GetError();
@@ -153,6 +156,33 @@ bool Display::PollEvents(InputState& input) {
     UpdateLayout();
     input = input_->Sample(Vec2{float(view_.x), float(view_.y)});
     return open;
+}
+
+void Display::UseFonts(std::unique_ptr<FontSet> fonts) { text_->UseFonts(std::move(fonts)); }
+
+void Display::WarmUp() {
+    if (offscreen_ || viewTarget_ == nullptr) return;
+    // Three by three: the driver makes other code for textures whose sides are
+    // powers of two, and the art's and the text's are not. With a one-pixel
+    // picture, a start with an empty driver cache compiled both and was 10 ms slower.
+    constexpr int kSide = 3;
+    SDL_Texture* pixels = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+    if (pixels == nullptr) return;
+    const Uint32 white[kSide * kSide] = {0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff,
+                                         0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff};
+    SDL_UpdateTexture(pixels, nullptr, white, kSide * 4);
+    // As ArtCache makes its textures and QuadPainter draws them.
+    SDL_SetTextureBlendMode(pixels, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(pixels, SDL_ScaleModeLinear);
+    SDL_SetRenderTarget(renderer_, viewTarget_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const SDL_Color c{255, 255, 255, 255};
+    const SDL_Vertex corners[4] = {{{0, 0}, c, {0, 0}}, {{1, 0}, c, {1, 0}}, {{1, 1}, c, {1, 1}}, {{0, 1}, c, {0, 1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, pixels, corners, 4, indices, 6);
+    SDL_RenderFlush(renderer_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(pixels);
 }
 
 void Display::Draw(World& world) {

@@ -4,6 +4,7 @@
 //
 // A frame: PollEvents, set world.screenSize = viewSize(), run the world's frame,
 // Draw, Present. While paused() the app runs no frames.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@ class World;
 namespace eng::sdl {
 
 class ArtCache;
+class FontSet;
 class Letterbox;
 class PointerInput;
 class SceneRenderer;
@@ -34,6 +36,11 @@ struct DisplayOptions {
     int height = 960;        // window height in window coordinates (image height offscreen); 960
     bool offscreen = false;  // draw into memory, with no window and no video subsystem; false
     std::string assetsDir;   // the folder holding art/; empty (the working directory)
+    // Called once SDL's video has started (at once offscreen), before the window
+    // is made: work started here runs beside the window's opening. Other threads
+    // running while SDL starts its video slow that start down; the window's
+    // opening after it is not slowed. Not called when the video cannot start.
+    std::function<void()> videoStarted;
 };
 
 class Display {
@@ -53,6 +60,16 @@ public:
     // The game view's size in real pixels; pointer positions are in this space.
     Vec2 viewSize() const { return {float(view_.w), float(view_.h)}; }
 
+    // Draws text with fonts opened ahead (on another thread while the window
+    // opened) instead of opening them at the first text.
+    void UseFonts(std::unique_ptr<FontSet> fonts);
+
+    // Draws a tiny picture into one pixel of the view the way the scene draws its
+    // art, and flushes it. A software graphics driver compiles the code for that kind
+    // of drawing on first use (about 5 ms with llvmpipe); calling this before the
+    // first Draw, while another thread runs the world's first frame, lets that
+    // happen meanwhile. The next Draw clears the view.
+    void WarmUp();
     void Draw(World& world);
     void Present();
     // The last drawn frame's view as a PNG.

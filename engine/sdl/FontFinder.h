@@ -8,11 +8,6 @@ namespace eng::sdl {
 // empty when neither family is installed.
 std::string FindFontFile(bool bold);
 
-// Loads fontconfig's configuration and looks up both weights once, so the first
-// text drawn does not wait for it. Safe to call from another thread while the
-// window opens.
-void PrewarmFonts();
-
 // Releases what fontconfig keeps for the whole process, once nothing draws any
 // more (after the display is closed), so that a leak check at exit shows only
 // real leaks.

@@ -1,36 +1,24 @@
 #include "engine/sdl/RasterCache.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
+
+#include "engine/core/DiskCache.h"
 
 namespace eng::sdl {
 
 namespace {
 
 constexpr uint32_t kMagic = 0x3146524d;  // "MRF1"
-
-std::string DefaultDir() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/mirefen/art";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.cache/mirefen/art";
-    return "";
-}
-
-// Picture names come from scene files; keep them to one plain file name.
-bool PlainName(const std::string& name) {
-    if (name.empty() || name.size() > 100) return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
-    return true;
-}
 
 // "-WxH.argb", built by appending (GCC 12 warns falsely on a literal plus std::to_string).
 std::string SizeSuffix(int width, int height) {
@@ -44,7 +32,28 @@ std::string SizeSuffix(int width, int height) {
 
 }  // namespace
 
-RasterCache::RasterCache() : RasterCache(DefaultDir()) {}
+CachedPixels::~CachedPixels() { Release(); }
+
+CachedPixels::CachedPixels(CachedPixels&& other) noexcept { *this = std::move(other); }
+
+CachedPixels& CachedPixels::operator=(CachedPixels&& other) noexcept {
+    if (this != &other) {
+        Release();
+        std::swap(map_, other.map_);
+        std::swap(bytes_, other.bytes_);
+        std::swap(pixels_, other.pixels_);
+    }
+    return *this;
+}
+
+void CachedPixels::Release() {
+    if (map_ != nullptr) ::munmap(map_, bytes_);
+    map_ = nullptr;
+    bytes_ = 0;
+    pixels_ = nullptr;
+}
+
+RasterCache::RasterCache() : dir_(CacheFolder("art")) {}
 
 RasterCache::RasterCache(std::string dir) : dir_(std::move(dir)) {
     if (dir_.empty()) return;
@@ -56,11 +65,8 @@ RasterCache::RasterCache(std::string dir) : dir_(std::move(dir)) {
 bool RasterCache::Stamp(const std::string& svgPath, uint64_t& stamp) {
     struct stat st {};
     if (::stat(svgPath.c_str(), &st) != 0) return false;
-    // FNV-1a over size and modification time.
-    uint64_t h = 1469598103934665603ULL;
-    for (uint64_t part : {uint64_t(st.st_size), uint64_t(st.st_mtim.tv_sec), uint64_t(st.st_mtim.tv_nsec)})
-        for (int i = 0; i < 8; ++i) h = (h ^ ((part >> (8 * i)) & 0xff)) * 1099511628211ULL;
-    stamp = h;
+    const uint64_t parts[] = {uint64_t(st.st_size), uint64_t(st.st_mtim.tv_sec), uint64_t(st.st_mtim.tv_nsec)};
+    stamp = Fnv1a(parts, sizeof parts);
     return true;
 }
 
@@ -71,7 +77,7 @@ std::string RasterCache::Entry(const std::string& name, uint64_t stamp, const st
 }
 
 bool RasterCache::LoadSize(const std::string& name, uint64_t stamp, Vec2& svgSize) const {
-    if (dir_.empty() || !PlainName(name)) return false;
+    if (dir_.empty() || !PlainCacheName(name)) return false;
     std::ifstream in(Entry(name, stamp, ".size"));
     float w = 0.0f, h = 0.0f;
     if (!(in >> w >> h) || !(w > 0.0f) || !(h > 0.0f)) return false;
@@ -80,32 +86,39 @@ bool RasterCache::LoadSize(const std::string& name, uint64_t stamp, Vec2& svgSiz
 }
 
 void RasterCache::StoreSize(const std::string& name, uint64_t stamp, Vec2 svgSize) const {
-    if (dir_.empty() || !PlainName(name)) return;
+    if (dir_.empty() || !PlainCacheName(name)) return;
     std::string text = std::to_string(svgSize.x) + " " + std::to_string(svgSize.y) + "\n";
-    WriteAtomically(Entry(name, stamp, ".size"), text.data(), text.size());
+    WriteFileAtomically(Entry(name, stamp, ".size"), text.data(), text.size());
 }
 
 bool RasterCache::LoadPixels(const std::string& name, uint64_t stamp, int width, int height,
-                             std::vector<uint32_t>& out) const {
-    if (dir_.empty() || !PlainName(name) || width < 1 || height < 1) return false;
+                             CachedPixels& out) const {
+    if (dir_.empty() || !PlainCacheName(name) || width < 1 || height < 1) return false;
     std::string path = Entry(name, stamp, SizeSuffix(width, height));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    uint32_t header[3] = {};
-    size_t count = size_t(width) * size_t(height);
-    bool ok = std::fread(header, sizeof header, 1, f) == 1 && header[0] == kMagic && header[1] == uint32_t(width) &&
-              header[2] == uint32_t(height);
-    if (ok) {
-        out.resize(count);
-        ok = std::fread(out.data(), sizeof(uint32_t), count, f) == count;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const size_t bytes = sizeof(uint32_t) * (3 + size_t(width) * size_t(height));
+    struct stat st {};
+    void* map = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && size_t(st.st_size) == bytes)
+        map = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED) return false;
+    const auto* header = static_cast<const uint32_t*>(map);
+    if (header[0] != kMagic || header[1] != uint32_t(width) || header[2] != uint32_t(height)) {
+        ::munmap(map, bytes);
+        return false;
     }
-    std::fclose(f);
-    return ok;
+    out.Release();
+    out.map_ = map;
+    out.bytes_ = bytes;
+    out.pixels_ = header + 3;
+    return true;
 }
 
 void RasterCache::StorePixels(const std::string& name, uint64_t stamp, int width, int height,
                               const uint32_t* pixels, int strideInPixels) const {
-    if (dir_.empty() || !PlainName(name) || width < 1 || height < 1) return;
+    if (dir_.empty() || !PlainCacheName(name) || width < 1 || height < 1) return;
     std::vector<uint32_t> data(3 + size_t(width) * size_t(height));
     data[0] = kMagic;
     data[1] = uint32_t(width);
@@ -113,18 +126,7 @@ void RasterCache::StorePixels(const std::string& name, uint64_t stamp, int width
     for (int y = 0; y < height; ++y)
         std::memcpy(&data[3 + size_t(y) * size_t(width)], pixels + size_t(y) * size_t(strideInPixels),
                     size_t(width) * sizeof(uint32_t));
-    WriteAtomically(Entry(name, stamp, SizeSuffix(width, height)),
-                    data.data(), data.size() * sizeof(uint32_t));
-}
-
-// A half-written entry never has the final name, so a crash cannot leave a bad one.
-void RasterCache::WriteAtomically(const std::string& path, const void* data, size_t bytes) const {
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (f == nullptr) return;
-    bool ok = std::fwrite(data, 1, bytes, f) == bytes;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) std::remove(tmp.c_str());
+    WriteFileAtomically(Entry(name, stamp, SizeSuffix(width, height)), data.data(), data.size() * sizeof(uint32_t));
 }
 
 }  // namespace eng::sdl

@@ -5,13 +5,32 @@
 // picture simply misses. Lives in $XDG_CACHE_HOME/mirefen/art (default
 // ~/.cache/mirefen/art). The cache is optional: any failure to read or write it
 // only means the picture is rasterised as if it were not there.
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/core/Math.h"
 
 namespace eng::sdl {
+
+// A raster read from the cache: its file mapped into memory, so the pixels go
+// to the texture without a copy. Unmapped when this goes. Entries are only ever
+// replaced by renaming a whole new file over them, so the mapping cannot shrink.
+class CachedPixels {
+public:
+    CachedPixels() = default;
+    ~CachedPixels();
+    CachedPixels(CachedPixels&& other) noexcept;
+    CachedPixels& operator=(CachedPixels&& other) noexcept;
+    const uint32_t* data() const { return pixels_; }  // straight-alpha ARGB, row after row; nullptr when empty
+
+private:
+    friend class RasterCache;
+    void Release();
+    void* map_ = nullptr;
+    size_t bytes_ = 0;
+    const uint32_t* pixels_ = nullptr;
+};
 
 class RasterCache {
 public:
@@ -24,13 +43,12 @@ public:
     bool LoadSize(const std::string& name, uint64_t stamp, Vec2& svgSize) const;
     void StoreSize(const std::string& name, uint64_t stamp, Vec2 svgSize) const;
     // Straight-alpha ARGB pixels, width * height of them.
-    bool LoadPixels(const std::string& name, uint64_t stamp, int width, int height, std::vector<uint32_t>& out) const;
+    bool LoadPixels(const std::string& name, uint64_t stamp, int width, int height, CachedPixels& out) const;
     void StorePixels(const std::string& name, uint64_t stamp, int width, int height, const uint32_t* pixels,
                      int strideInPixels) const;
 
 private:
     std::string Entry(const std::string& name, uint64_t stamp, const std::string& suffix) const;
-    void WriteAtomically(const std::string& path, const void* data, size_t bytes) const;
     std::string dir_;
 };
 

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include <SDL_ttf.h>
-
 #include "engine/core/Log.h"
-#include "engine/sdl/FontFinder.h"
+#include "engine/sdl/FontSet.h"
+#include "engine/sdl/TextLibrary.h"
 
 namespace eng::sdl {
 
@@ -15,16 +14,11 @@ TextAlign ParseAlign(std::string_view align) {
     return TextAlign::Center;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {
-    ttfStarted_ = TTF_Init() == 0;
-}
+TextCache::TextCache(SDL_Renderer* renderer, size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {}
 
-TextCache::~TextCache() {
-    ReleaseTextures();
-    for (TTF_Font* font : fonts_)
-        if (font != nullptr) TTF_CloseFont(font);
-    if (ttfStarted_) TTF_Quit();
-}
+TextCache::~TextCache() { ReleaseTextures(); }
+
+void TextCache::UseFonts(std::unique_ptr<FontSet> fonts) { fonts_ = std::move(fonts); }
 
 void TextCache::ReleaseTextures() {
     for (auto& [text, entries] : entries_)
@@ -34,23 +28,13 @@ void TextCache::ReleaseTextures() {
 }
 
 TTF_Font* TextCache::Font(bool bold, int pixelSize, Log& log) {
-    int slot = bold ? 1 : 0;
-    if (!fontTried_[slot]) {
-        fontTried_[slot] = true;
-        std::string file = FindFontFile(bold);
-        if (!ttfStarted_) {
-            log.Write(std::string("text not drawn: the font renderer did not start: ") + TTF_GetError());
-        } else if (file.empty()) {
-            log.Write("text not drawn: neither Quicksand nor DejaVu Sans is installed");
-        } else if ((fonts_[slot] = TTF_OpenFont(file.c_str(), pixelSize)) == nullptr) {
-            log.Write("text not drawn: could not open " + file + ": " + TTF_GetError());
-        } else {
-            // Light hinting keeps the rounded letter shapes while sitting on the pixel grid.
-            TTF_SetFontHinting(fonts_[slot], TTF_HINTING_LIGHT);
-        }
+    if (!fonts_) fonts_ = std::make_unique<FontSet>();
+    TTF_Font* font = fonts_->font(bold);
+    if (font == nullptr && !problemLogged_[bold ? 1 : 0]) {
+        problemLogged_[bold ? 1 : 0] = true;
+        log.Write("text not drawn: " + fonts_->problem(bold));
     }
-    TTF_Font* font = fonts_[slot];
-    if (font != nullptr) TTF_SetFontSize(font, pixelSize);
+    if (font != nullptr) fonts_->library()->TTF_SetFontSize(font, pixelSize);
     return font;
 }
 
@@ -79,16 +63,17 @@ TextCache::Image TextCache::Render(const std::string& text, int pixelSize, bool 
                                    Log& log) {
     TTF_Font* font = Font(bold, pixelSize, log);
     if (font == nullptr) return {};
+    const TextLibrary& ttf = *fonts_->library();  // a font was opened with it
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = nullptr;
     if (text.find('\n') == std::string::npos && wrapPixels <= 0) {
-        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        surface = ttf.TTF_RenderUTF8_Blended(font, text.c_str(), white);
     } else {
-        TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+        ttf.TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_CENTER);
         // A wrap length of 0 breaks lines only at '\n'.
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, uint32_t(std::max(0, wrapPixels)));
+        surface = ttf.TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, uint32_t(std::max(0, wrapPixels)));
     }
     if (surface == nullptr) return {};
     Image image{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};

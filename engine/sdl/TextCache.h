@@ -3,10 +3,12 @@
 // renderer tints with the label's colour.
 //
 // Textures are cached by (text, pixel size, weight, alignment); the total
-// texture memory is bounded and the least recently drawn go first. The font is
-// opened once per weight and resized per render, which SDL_ttf does cheaply.
+// texture memory is bounded and the least recently drawn go first. The fonts
+// (FontSet) are opened once, given or at the first text, and resized per
+// render, which SDL_ttf does cheaply.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,8 @@ class Log;
 }
 
 namespace eng::sdl {
+
+class FontSet;
 
 enum class TextAlign : uint8_t { Left, Center, Right };
 
@@ -41,6 +45,9 @@ public:
     // White text with an em of pixelSize pixels; lines break at '\n' and align
     // within the block. Empty when the text is empty or no font is installed (logged once).
     Image Get(std::string_view text, int pixelSize, bool bold, TextAlign align, Log& log, int wrapPixels = 0);
+
+    // Uses fonts opened ahead, before the first text is drawn.
+    void UseFonts(std::unique_ptr<FontSet> fonts);
 
     // Starts a frame for the recency order.
     void BeginFrame() { ++frame_; }
@@ -65,9 +72,8 @@ private:
     size_t budget_;
     size_t bytes_ = 0;
     uint64_t frame_ = 1;
-    bool ttfStarted_ = false;
-    TTF_Font* fonts_[2] = {nullptr, nullptr};  // regular, bold
-    bool fontTried_[2] = {false, false};
+    std::unique_ptr<FontSet> fonts_;
+    bool problemLogged_[2] = {false, false};  // regular, bold
     std::map<std::string, std::vector<Entry>, std::less<>> entries_;
 };
 

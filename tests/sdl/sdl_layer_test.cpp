@@ -281,8 +281,10 @@ TEST_F(WorldFixture, OffscreenDrawShowsArtAndLogsAMissingPictureOnce) {
     world.CreateObject("Lost").Add<Sprite>().picture = "no_such_picture";
 
     std::string error;
-    auto display = Display::Open({108, 192, true, MIREFEN_ASSETS_DIR}, error);
+    bool started = false;
+    auto display = Display::Open({108, 192, true, MIREFEN_ASSETS_DIR, [&] { started = true; }}, error);
     ASSERT_NE(display, nullptr) << error;
+    EXPECT_TRUE(started) << "work waiting for the video to start is started at once offscreen";
     EXPECT_EQ(display->viewSize(), (Vec2{108, 192}));
     for (int i = 0; i < 3; ++i) {
         world.Frame({}, 0.0);
