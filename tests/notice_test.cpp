@@ -4,6 +4,8 @@
 
 #include "engine/core/Components.h"
 #include "engine/core/Notice.h"
+#include "game/run/ManagerGame.h"
+#include "tests/support/RunDriver.h"
 #include "tests/support/TestWorld.h"
 
 using eng::Vec3;
@@ -29,6 +31,18 @@ TEST(Notice, FollowsTheViewAcrossSceneLoadsUntilTapped) {
 
     tw.TapAt({0.0f, 7.5f});
     EXPECT_EQ(tw.world.FindPath("/Notice"), nullptr);
+}
+
+TEST(Notice, TheTapThatClosesItReachesNothingElse) {
+    auto run = testing_support::StartRun({{"Mission", 9}});
+    ASSERT_TRUE(run->WaitLaunchable());
+    run->tw.world.ShowNotice("Your progress cannot be saved right now.");
+    run->tw.Run(1);
+    run->tw.TapAt(run->tw.world.FindPath("/Notice")->position().xy());
+    EXPECT_EQ(run->tw.world.FindPath("/Notice"), nullptr);
+    EXPECT_FALSE(run->man->shootUp) << "the tadpole stays in its orbit";
+    run->TapWater();
+    EXPECT_TRUE(run->man->shootUp) << "the next tap launches";
 }
 
 TEST(Notice, GoesByItselfAfterItsTime) {

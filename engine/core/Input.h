@@ -18,6 +18,9 @@ public:
     Vec2 pointer() const { return state_.pointer; }
     bool back() const { return state_.back; }
     void Sample(const InputState& s) { state_ = s; }
+    // A tap handled by the front-most object (a window over the game) reads as no
+    // tap for the rest of the frame, so what lies under it does not act on it.
+    void ConsumeTap() { state_.tap = false; }
 
 private:
     InputState state_;

@@ -23,6 +23,11 @@ void Notice::Step() {
     object().SetLocalScale(Vec3{scale, scale, 1.0f});
 }
 
-void Notice::OnTap() { world().Remove(object()); }
+// The tap that closes the notice is the notice's alone: it neither launches the
+// tadpole nor presses what lies under the window.
+void Notice::OnTap() {
+    world().ConsumeTap();
+    world().Remove(object());
+}
 
 }  // namespace eng

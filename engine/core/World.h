@@ -110,6 +110,8 @@ public:
     static constexpr double kMaxStep = 0.1;
 
     const Input& input() const { return input_; }
+    // Called by a tap handler that takes the tap for itself (see Input::ConsumeTap).
+    void ConsumeTap() { input_.ConsumeTap(); }
     Random& random() { return random_; }
     Store& store() { return *store_; }
     Log& log() { return log_; }
