@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/BotFind.h"
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
@@ -17,30 +18,6 @@ namespace {
 
 using eng::Object;
 using eng::Vec2;
-
-game::ManagerGame* FindRunController(eng::World& world) {
-    for (auto& o : world.objects())
-        if (auto* m = o->Get<game::ManagerGame>(); m != nullptr && o->activeInHierarchy()) return m;
-    return nullptr;
-}
-
-// The first active object below `root` (itself included) carrying T.
-template <class T>
-Object* FindBelow(Object* root) {
-    if (root == nullptr || !root->activeInHierarchy()) return nullptr;
-    if (root->Get<T>() != nullptr) return root;
-    for (Object* c : root->children())
-        if (Object* f = FindBelow<T>(c)) return f;
-    return nullptr;
-}
-
-Object* FindTagBelow(Object* root, const char* tag) {
-    if (root == nullptr || !root->activeInHierarchy()) return nullptr;
-    if (root->tag == tag) return root;
-    for (Object* c : root->children())
-        if (Object* f = FindTagBelow(c, tag)) return f;
-    return nullptr;
-}
 
 // Does a launch from `from` along `dir` pass through the orbit trigger of `orbit`?
 bool PointsAt(Vec2 from, Vec2 dir, const Object& orbit) {
@@ -81,7 +58,7 @@ void Autoplay::Drive(eng::World& world, eng::InputState& input) {
     }
     if (world.modal() != nullptr) return;
     // Looked up again only when the run scene was (re)loaded.
-    if (!run_) run_ = FindRunController(world);
+    if (!run_) run_ = bot::FindActive<game::ManagerGame>(world);
     game::ManagerGame* m = run_.get();
     if (m == nullptr) return;
 
@@ -97,22 +74,23 @@ void Autoplay::Drive(eng::World& world, eng::InputState& input) {
             eng::Store& saved = world.store();
             bool canPay = saved.GetInt(game::keys::CoinCount) >= saved.GetInt(game::keys::ReviveCoin);
             Object* root = m->spotted ? m->reviveScene.get() : m->normalReviveScene.get();
-            if (canPay && TapObject(world, FindTagBelow(m->reviveButton.get(), "BuyRevive"), input)) return;
-            if (!canPay && watchVideos && watchedIn_ != m && TapObject(world, FindTagBelow(root, "WatchAds"), input)) {
+            if (canPay && TapObject(world, bot::FindTagBelow(m->reviveButton.get(), "BuyRevive"), input)) return;
+            if (!canPay && watchVideos && watchedIn_ != m &&
+                TapObject(world, bot::FindTagBelow(root, "WatchAds"), input)) {
                 watchedIn_ = m;
                 return;
             }
-            if (TapObject(world, FindTagBelow(root, "CancelRevive"), input)) return;
-            TapObject(world, FindTagBelow(m->reviveButton.get(), "CancelRevive"), input);
+            if (TapObject(world, bot::FindTagBelow(root, "CancelRevive"), input)) return;
+            TapObject(world, bot::FindTagBelow(m->reviveButton.get(), "CancelRevive"), input);
             return;
         }
         if (rate) {
-            TapObject(world, FindTagBelow(m->rateUs.get(), "CancelRevive"), input);
+            TapObject(world, bot::FindTagBelow(m->rateUs.get(), "CancelRevive"), input);
             return;
         }
-        if (TapObject(world, FindBelow<game::SpottedTadpole>(windowObj), input)) return;
-        if (TapObject(world, FindBelow<game::CaughtTadpole>(windowObj), input)) return;
-        TapObject(world, FindBelow<game::Retry>(windowObj), input);
+        if (TapObject(world, bot::FindBelow<game::SpottedTadpole>(windowObj), input)) return;
+        if (TapObject(world, bot::FindBelow<game::CaughtTadpole>(windowObj), input)) return;
+        TapObject(world, bot::FindBelow<game::Retry>(windowObj), input);
         return;
     }
     patience_ = 0;
@@ -127,7 +105,7 @@ void Autoplay::Drive(eng::World& world, eng::InputState& input) {
     // hidden pool planet only marks a height, so the one after it is the target.
     const Object* orbit = nullptr;
     for (const eng::ObjectLink* p : {&m->thirdTopPlanet, &m->secTopPlanet, &m->topPlanet}) {
-        orbit = FindBelow<game::AttachRocket>(p->get());
+        orbit = bot::FindBelow<game::AttachRocket>(p->get());
         if (orbit != nullptr && orbit != m->rocketPivot.get()) break;
         orbit = nullptr;
     }

@@ -1,5 +1,6 @@
 #include "app/PondBot.h"
 
+#include "app/BotFind.h"
 #include "app/BotTaps.h"
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
@@ -18,30 +19,14 @@ using eng::Object;
 
 bool Shown(const eng::ObjectLink& o) { return o && o->activeInHierarchy(); }
 
-// The first active object below `root` (itself included) with this tag.
-Object* TagBelow(Object* root, const char* tag) {
-    if (root == nullptr || !root->activeInHierarchy()) return nullptr;
-    if (root->tag == tag) return root;
-    for (Object* c : root->children())
-        if (Object* f = TagBelow(c, tag)) return f;
-    return nullptr;
-}
-
 // Below `root`, the first object carrying T that a tap can reach.
 template <class T, class Pred>
 Object* TappableBelow(const eng::World& world, Object* root, Pred want) {
-    if (root == nullptr || !root->activeInHierarchy()) return nullptr;
-    eng::Vec2 p;
-    if (T* t = root->Get<T>(); t != nullptr && want(*t) && bot::FindTapPoint(world, root, p)) return root;
-    for (Object* c : root->children())
-        if (Object* f = TappableBelow<T>(world, c, want)) return f;
-    return nullptr;
-}
-
-game::PondManager* FindPond(const eng::World& world) {
-    for (auto& o : world.objects())
-        if (auto* m = o->Get<game::PondManager>(); m != nullptr && o->activeInHierarchy()) return m;
-    return nullptr;
+    return bot::FindBelow(root, [&](const Object& o) {
+        const T* t = o.Get<T>();
+        eng::Vec2 p;
+        return t != nullptr && want(*t) && bot::FindTapPoint(world, &o, p);
+    });
 }
 
 bool PanelOpen(const game::PondManager& m) {
@@ -62,7 +47,7 @@ bool PondBot::Drive(eng::World& world, eng::InputState& input) {
         return false;
     }
     if (!pond_) {
-        pond_ = FindPond(world);
+        pond_ = bot::FindActive<game::PondManager>(world);
         settled_ = reading_ = shopTaps_ = 0;
     }
     game::PondManager* m = pond_.get();
@@ -80,7 +65,7 @@ bool PondBot::Drive(eng::World& world, eng::InputState& input) {
     if (m->turnOnComment || m->moveUpFrog) return true;
     // A panel the bot did not open (the character menu after a run, the credits).
     if (Shown(m->characterMenu) && !m->characterMenuUp) {
-        Tap(world, TagBelow(m->characterMenu.get(), "CharacterMenuBack"), input);
+        Tap(world, bot::FindTagBelow(m->characterMenu.get(), "CharacterMenuBack"), input);
         return true;
     }
     for (auto& box : m->commentBoxes)
@@ -140,17 +125,17 @@ bool PondBot::Shop(eng::World& world, game::PondManager& m, eng::InputState& inp
     if (!afford || shopTaps_ >= 12) {
         if (!Shown(m.storee)) return false;
         // Done, or lost in the pages: close the shop.
-        return Tap(world, TagBelow(m.storee.get(), "CloseStore"), input);
+        return Tap(world, bot::FindTagBelow(m.storee.get(), "CloseStore"), input);
     }
     ++shopTaps_;
-    if (Shown(m.confirmation)) return Tap(world, TagBelow(m.confirmation.get(), "Buy"), input);
+    if (Shown(m.confirmation)) return Tap(world, bot::FindTagBelow(m.confirmation.get(), "Buy"), input);
     if (Shown(m.storee)) {
         Object* buy = TappableBelow<game::StoreDetails>(world, m.storee.get(),
                                                         [&](const game::StoreDetails& d) { return d.index == wanted; });
         if (Tap(world, buy, input)) return true;
         // Its page is not on screen: turn the pages.
-        Object* down = TagBelow(m.storee.get(), "TurtleDown");
-        return Tap(world, down, input) || Tap(world, TagBelow(m.storee.get(), "CloseStore"), input);
+        Object* down = bot::FindTagBelow(m.storee.get(), "TurtleDown");
+        return Tap(world, down, input) || Tap(world, bot::FindTagBelow(m.storee.get(), "CloseStore"), input);
     }
     if (PanelOpen(m)) return false;
     // The shop button is in the drop-down menu; bring the menu down first.
