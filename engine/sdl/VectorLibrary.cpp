@@ -1,28 +1,18 @@
 #include "engine/sdl/VectorLibrary.h"
 
-#include <dlfcn.h>
-
+#include "engine/sdl/LocalLibrary.h"
 
 namespace eng::sdl {
 namespace {
 
-struct Loaded {
-    VectorLibrary library;
-    std::string error;  // empty when every function was found
-};
-
-Loaded Load() {
-    Loaded out;
+LoadedLibrary<VectorLibrary> Load() {
+    LoadedLibrary<VectorLibrary> out;
     // cairo and glib come with librsvg; dlsym on its handle searches them too.
-    void* handle = dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        out.error = std::string("cannot load librsvg: ") + (why != nullptr ? why : "not found");
-        return out;
-    }
-#define MIREFEN_VECTOR_LOAD(name)                                                                  \
-    out.library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                  \
-    if (out.library.name == nullptr && out.error.empty()) out.error = "librsvg or cairo lacks " #name;
+    void* handle = OpenLocalLibrary("librsvg-2.so.2", out.error);
+    if (handle == nullptr) return out;
+#define MIREFEN_VECTOR_LOAD(name) \
+    out.library.name = reinterpret_cast<decltype(&::name)>( \
+        FindFunction(handle, #name, out.error, "librsvg or cairo lacks "));
     MIREFEN_VECTOR_FUNCTIONS(MIREFEN_VECTOR_LOAD)
 #undef MIREFEN_VECTOR_LOAD
     return out;  // the handle stays open for the life of the program
@@ -30,13 +20,6 @@ Loaded Load() {
 
 }  // namespace
 
-const VectorLibrary* VectorLibrary::Get(std::string& error) {
-    static const Loaded loaded = Load();
-    if (!loaded.error.empty()) {
-        error = loaded.error;
-        return nullptr;
-    }
-    return &loaded.library;
-}
+const VectorLibrary* VectorLibrary::Get(std::string& error) { return LoadOnce<VectorLibrary, Load>(error); }
 
 }  // namespace eng::sdl
