@@ -10,14 +10,13 @@
 #include "game/pond/panels/Follow.h"
 #include "game/pond/panels/StoreDetails.h"
 #include "game/progress/Keys.h"
+#include "game/run/Show.h"
 #include "game/shell/CamLerp.h"
 #include "game/shell/PlayButton.h"
 
 namespace {
 
 using eng::Object;
-
-bool Shown(const eng::ObjectLink& o) { return o && o->activeInHierarchy(); }
 
 // Below `root`, the first object carrying T that a tap can reach.
 template <class T, class Pred>
@@ -30,7 +29,7 @@ Object* TappableBelow(const eng::World& world, Object* root, Pred want) {
 }
 
 bool PanelOpen(const game::PondManager& m) {
-    return Shown(m.characterMenu) || Shown(m.storee) || Shown(m.choosePlace) || Shown(m.credit);
+    return game::IsShown(m.characterMenu) || game::IsShown(m.storee) || game::IsShown(m.choosePlace) || game::IsShown(m.credit);
 }
 
 }  // namespace
@@ -64,7 +63,7 @@ bool PondBot::Drive(eng::World& world, eng::InputState& input) {
     // The frog is on its way up: wait for what it has to say.
     if (m->turnOnComment || m->moveUpFrog) return true;
     // A panel the bot did not open (the character menu after a run, the credits).
-    if (Shown(m->characterMenu) && !m->characterMenuUp) {
+    if (game::IsShown(m->characterMenu) && !m->characterMenuUp) {
         Tap(world, bot::FindTagBelow(m->characterMenu.get(), "CharacterMenuBack"), input);
         return true;
     }
@@ -92,9 +91,9 @@ bool PondBot::PageComments(eng::World& world, game::PondManager& m, eng::InputSt
 }
 
 bool PondBot::Feed(eng::World& world, game::PondManager& m, eng::InputState& input) {
-    if (Shown(m.feedSpace)) {
+    if (game::IsShown(m.feedSpace)) {
         // A helping at a time: wait until the last one has settled and a food effect is free.
-        bool effectFree = !Shown(m.coralParticles) || !Shown(m.coralParticles2);
+        bool effectFree = !game::IsShown(m.coralParticles) || !game::IsShown(m.coralParticles2);
         if (!m.canTapToFeed || !effectFree) return true;
         // Spread the helpings over the water, where nothing else takes the tap.
         static constexpr eng::Vec2 kSpots[] = {{-1.0f, 1.0f}, {1.0f, -1.0f}, {0.0f, 0.0f}, {-1.0f, -1.5f}, {1.0f, 1.5f}};
@@ -111,7 +110,7 @@ bool PondBot::Feed(eng::World& world, game::PondManager& m, eng::InputState& inp
         }
         return Tap(world, m.feedSpace.get(), input);
     }
-    if (!m.hungry || !Shown(m.feedButton) || PanelOpen(m)) return false;
+    if (!m.hungry || !game::IsShown(m.feedButton) || PanelOpen(m)) return false;
     if (world.store().GetInt(game::keys::CoinCount) < m.payAmountInt) return false;
     return Tap(world, m.feedButton.get(), input);
 }
@@ -123,13 +122,13 @@ bool PondBot::Shop(eng::World& world, game::PondManager& m, eng::InputState& inp
         if (!m.turtles[i] || !m.turtles[i]->object().activeSelf()) wanted = int(i);
     bool afford = wanted >= 0 && world.store().GetInt(game::keys::CoinCount) >= m.turtlePrice;
     if (!afford || shopTaps_ >= 12) {
-        if (!Shown(m.storee)) return false;
+        if (!game::IsShown(m.storee)) return false;
         // Done, or lost in the pages: close the shop.
         return Tap(world, bot::FindTagBelow(m.storee.get(), "CloseStore"), input);
     }
     ++shopTaps_;
-    if (Shown(m.confirmation)) return Tap(world, bot::FindTagBelow(m.confirmation.get(), "Buy"), input);
-    if (Shown(m.storee)) {
+    if (game::IsShown(m.confirmation)) return Tap(world, bot::FindTagBelow(m.confirmation.get(), "Buy"), input);
+    if (game::IsShown(m.storee)) {
         Object* buy = TappableBelow<game::StoreDetails>(world, m.storee.get(),
                                                         [&](const game::StoreDetails& d) { return d.index == wanted; });
         if (Tap(world, buy, input)) return true;
@@ -145,7 +144,7 @@ bool PondBot::Shop(eng::World& world, game::PondManager& m, eng::InputState& inp
 }
 
 bool PondBot::Play(eng::World& world, game::PondManager& m, eng::InputState& input) {
-    if (Shown(m.choosePlace)) {
+    if (game::IsShown(m.choosePlace)) {
         Object* place = TappableBelow<game::PlayButton>(world, m.choosePlace.get(), [](const game::PlayButton&) {
             return true;
         });

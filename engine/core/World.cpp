@@ -266,11 +266,16 @@ bool World::SetUpForEvents(Behaviour& b) {
     return b.enabled && !b.removed();
 }
 
-void World::RunTaps(const Object* within) {
-    if (!input_.tap()) return;
+Object* World::TappedObject() const {
+    if (!input_.tap()) return nullptr;
     Collider* hit = PointTest(ScreenToWorld(input_.pointer()));
-    if (hit == nullptr) return;
-    Object& target = hit->object();
+    return hit != nullptr ? &hit->object() : nullptr;
+}
+
+void World::RunTaps(const Object* within) {
+    Object* tapped = TappedObject();
+    if (tapped == nullptr) return;
+    Object& target = *tapped;
     for (size_t i = 0; i < target.components().size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(target.components()[i].get());
         if (b != nullptr && b->enabled && b->setUp_ && !b->removed() && Within(*b, within)) b->OnTap();

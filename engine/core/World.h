@@ -84,6 +84,9 @@ public:
     const std::vector<std::shared_ptr<Object>>& objects() const { return objects_; }
     // The collider under a world point; the front-most in draw order wins.
     Collider* PointTest(Vec2 world) const;
+    // The object whose collider is under this frame's tap (the one that gets
+    // OnTap); nullptr when there was no tap, it was consumed, or nothing is there.
+    Object* TappedObject() const;
 
     // ----- scenes -----
     // Replaces every object not marked to survive with the scene's content. Returns

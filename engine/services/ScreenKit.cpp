@@ -71,9 +71,7 @@ void ScreenBehaviour::Step() {
 }
 
 bool ScreenBehaviour::Tapped(const Object& target) const {
-    if (!input().tap()) return false;
-    const Collider* hit = world().PointTest(world().ScreenToWorld(input().pointer()));
-    return hit != nullptr && &hit->object() == &target;
+    return world().TappedObject() == &target;
 }
 
 }  // namespace eng

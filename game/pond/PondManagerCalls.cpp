@@ -31,9 +31,8 @@ void PondManager::BackKey() {
 }
 
 void PondManager::ShowNumPad() {
-    auto open = [](const eng::ObjectLink& o) { return o && o->activeInHierarchy(); };
-    if ((commentText && commentText->object().activeInHierarchy()) || open(feedSpace) || open(characterMenu) ||
-        open(storee) || open(choosePlace) || open(credit))
+    if ((commentText && commentText->object().activeInHierarchy()) || IsShown(feedSpace) || IsShown(characterMenu) ||
+        IsShown(storee) || IsShown(choosePlace) || IsShown(credit))
         return;
     if (!np && numpad) {
         np = eng::ObjectLink(&world().Instantiate(*numpad.blueprint, Vec3{-0.01f, -4.06f, 0.0f}));

@@ -32,10 +32,9 @@ void ManagerGame::Step() {
 }
 
 void ManagerGame::PromptTaps() {
-    if (!input().tap()) return;
-    eng::Collider* hit = world().PointTest(world().ScreenToWorld(input().pointer()));
+    const eng::Object* hit = world().TappedObject();
     if (hit == nullptr) return;
-    const std::string& tag = hit->object().tag;
+    const std::string& tag = hit->tag;
     if (tag == "CancelRevive") {
         cancelRevive = true;
         if (plane) plane->object().SetActive(false);

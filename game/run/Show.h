@@ -5,6 +5,9 @@
 
 namespace game {
 
+// A linked object that is there and active in the hierarchy.
+inline bool IsShown(const eng::ObjectLink& o) { return o && o->activeInHierarchy(); }
+
 inline void Show(const eng::ObjectLink& o, bool on) {
     if (o) o->SetActive(on);
 }

@@ -106,10 +106,9 @@ void Preloader::Step() {
 }
 
 void Preloader::WatchTaps() {
-    if (!input().tap()) return;
-    const eng::Collider* hit = world().PointTest(world().ScreenToWorld(input().pointer()));
+    eng::Object* hit = world().TappedObject();
     if (hit == nullptr) return;
-    eng::Object& tapped = hit->object();
+    eng::Object& tapped = *hit;
     for (bool star : {false, true}) {
         if (tapped.tag != (star ? "WatchAdsForStar" : "WatchAds") || !man) continue;
         adButton = &tapped;

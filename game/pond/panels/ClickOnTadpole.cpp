@@ -9,8 +9,8 @@
 #include "game/pond/PondManager.h"
 #include "game/pond/Swim.h"
 #include "game/pond/panels/CharacterIndex.h"
-#include "game/pond/panels/TapTarget.h"
 #include "game/progress/Keys.h"
+#include "game/run/Show.h"
 
 namespace game {
 
@@ -27,20 +27,10 @@ constexpr float kPitchPlain = 1.1f;
 constexpr float kPitchTadpole = 1.3f;
 constexpr float kPitchRefused = 1.2f;
 
-bool Active(const eng::ObjectLink& o) { return o && o->activeInHierarchy(); }
-
-void SetShown(const eng::ObjectLink& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-
-template <class T>
-void SetShown(const eng::Link<T>& c, bool shown) {
-    if (c) c->object().SetActive(shown);
-}
 }  // namespace
 
 void ClickOnTadpole::Step() {
-    eng::Object* tapped = TappedObject(world());
+    eng::Object* tapped = world().TappedObject();
     bool tap = input().tap();
     bool tapsOff = pond && pond->disableClickOnTad;
     if (tap && pond && !tapsOff) TapOnTadpole(tapped);
@@ -56,7 +46,7 @@ void ClickOnTadpole::TapOnTadpole(eng::Object* tapped) {
         infoOut = false;
         infoIn = true;
     }
-    if (tapped != nullptr && !Active(commentBox) && tapped->tag == "Tadpole") ShowTadpole(*tapped);
+    if (tapped != nullptr && !IsShown(commentBox) && tapped->tag == "Tadpole") ShowTadpole(*tapped);
     if (au && !au->isPlaying()) PlayClick(au->pitch);
 }
 
@@ -65,9 +55,9 @@ void ClickOnTadpole::ShowTadpole(eng::Object& tadpole) {
     if (tadpoleSelected) tadpoleSelected->SetActive(false);
     eng::Object* look = tadpole.child(0);
     tadpoleSelected = look != nullptr ? eng::ObjectLink(look->child(1)) : eng::ObjectLink();
-    SetShown(tadpoleSelected, true);
-    SetShown(expBar, true);
-    SetShown(infoLevel, true);
+    Show(tadpoleSelected, true);
+    Show(expBar, true);
+    ShowObjectOf(infoLevel, true);
     if (const Swim* swim = tadpole.Get<Swim>()) {
         if (infoName) infoName->text = swim->tadName;
         if (infoLevel) infoLevel->text = "- Level " + std::to_string(swim->level) + " -";
@@ -80,7 +70,7 @@ void ClickOnTadpole::ShowTadpole(eng::Object& tadpole) {
             expBar->SetLocalScale(eng::Vec3{filled, scale.y, scale.z});
         }
     }
-    SetShown(infoBox, true);
+    Show(infoBox, true);
     infoOut = true;
     infoIn = false;
     if (au && !au->isPlaying()) au->pitch = kPitchTadpole;
@@ -110,9 +100,9 @@ void ClickOnTadpole::Slide() {
 }
 
 void ClickOnTadpole::TapInCharacterMenu(eng::Object* tapped) {
-    if (pond && Active(pond->characterMenu)) {
+    if (pond && IsShown(pond->characterMenu)) {
         if (au) au->pitch = kPitchPlain;
-        if (tapped == nullptr || Active(commentBox) || tapped->tag != "Character") return;
+        if (tapped == nullptr || IsShown(commentBox) || tapped->tag != "Character") return;
         const CharacterIndex* entry = tapped->Get<CharacterIndex>();
         if (entry == nullptr) return;
         int32_t index = entry->index;
@@ -122,9 +112,9 @@ void ClickOnTadpole::TapInCharacterMenu(eng::Object* tapped) {
             if (infoTail) infoTail->color = tadInfo->Color(index);
         }
         storeIndex = index;
-        SetShown(expBar, false);
-        SetShown(infoLevel, false);
-        SetShown(infoBox, true);
+        Show(expBar, false);
+        ShowObjectOf(infoLevel, false);
+        Show(infoBox, true);
         infoOut = true;
         infoIn = false;
         pond->CloseCharacterMenu();

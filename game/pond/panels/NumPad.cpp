@@ -4,7 +4,6 @@
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/pond/panels/GiftCode.h"
-#include "game/pond/panels/TapTarget.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
 
@@ -25,7 +24,7 @@ void NumPad::Setup() {
 }
 
 void NumPad::Step() {
-    eng::Object* key = TappedObject(world());
+    eng::Object* key = world().TappedObject();
     // Presses after the sixth (while the keypad waits to go) count for nothing.
     if (key != nullptr && IsKeyTag(key->tag) && inputCount < kPresses) {
         if (code_ && (*code_)[size_t(inputCount)] == key->tag) ++correctCode;

@@ -2,12 +2,11 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "game/pond/panels/TapTarget.h"
 
 namespace game {
 
 void PageManager::Step() {
-    if (eng::Object* tapped = TappedObject(world())) {
+    if (eng::Object* tapped = world().TappedObject()) {
         if (tapped->tag == "PageOne") {
             pageNum = 1;
         } else if (tapped->tag == "PageTwo") {

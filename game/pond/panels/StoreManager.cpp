@@ -4,7 +4,6 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "game/pond/panels/TapTarget.h"
 
 namespace game {
 
@@ -29,7 +28,7 @@ bool Glide(eng::Object& o, eng::Vec2 goal, float dt, bool onX) {
 }  // namespace
 
 void StoreManager::Step() {
-    if (eng::Object* tapped = TappedObject(world())) {
+    if (eng::Object* tapped = world().TappedObject()) {
         const std::string& tag = tapped->tag;
         if (tag == "TurtleUp") {
             if (pageNum >= 2) --pageNum;
