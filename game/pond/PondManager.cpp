@@ -261,10 +261,8 @@ void PondManager::ShowLegs(Swim& swim) {
 }
 
 void PondManager::CreateTurtle() {
-    const bool owned[8] = {Preloader::turtle1, Preloader::turtle2, Preloader::turtle3, Preloader::turtle4,
-                           Preloader::turtle5, Preloader::turtle6, Preloader::turtle7, Preloader::turtle8};
     for (int n = 1; n <= 8; ++n)
-        if (owned[n - 1]) ShowTurtle(n);
+        if (*Preloader::TurtleFlag(n)) ShowTurtle(n);
 }
 
 void PondManager::ShowTurtle(int n) {

@@ -16,13 +16,6 @@ namespace game {
 namespace {
 const eng::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const eng::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-bool* TurtleFlag(int n) {
-    static bool* const flags[8] = {&Preloader::turtle1, &Preloader::turtle2, &Preloader::turtle3,
-                                   &Preloader::turtle4, &Preloader::turtle5, &Preloader::turtle6,
-                                   &Preloader::turtle7, &Preloader::turtle8};
-    return n >= 1 && n <= 8 ? flags[n - 1] : nullptr;
-}
 }  // namespace
 
 void PondManager::PurchaseRequest(eng::Object& tapped) {
@@ -63,7 +56,7 @@ void PondManager::TapBuy(eng::Object&) {
     WritePriceTags();
 
     int n = codes::TurtleOfCode(storeBuyCode);
-    if (bool* flag = TurtleFlag(n)) {
+    if (bool* flag = Preloader::TurtleFlag(n)) {
         *flag = true;
         ShowTurtle(n);
     }

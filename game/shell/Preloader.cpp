@@ -1,11 +1,13 @@
 #include "game/shell/Preloader.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Components.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/pond/CollectionCodes.h"
 #include "game/progress/Keys.h"
 #include "game/run/ManagerGame.h"
 #include "game/run/Show.h"
@@ -32,22 +34,16 @@ void Preloader::ResetShared() {
     turtleNum = 0;
 }
 
+bool* Preloader::TurtleFlag(int n) {
+    static bool* const flags[8] = {&turtle1, &turtle2, &turtle3, &turtle4, &turtle5, &turtle6, &turtle7, &turtle8};
+    return n >= 1 && n <= 8 ? flags[n - 1] : nullptr;
+}
+
 void Preloader::DecodeTurtles(int32_t code) {
-    // From the top down: each test that holds marks its turtle and takes its weight off.
-    struct Test {
-        int32_t above;  // the code must be greater than this
-        bool* owned;
-        int32_t weight;
-    };
-    const Test tests[] = {{9999999, &turtle8, 10000000}, {999999, &turtle7, 1000000}, {99999, &turtle6, 100000},
-                          {9999, &turtle5, 10000},       {999, &turtle4, 1000},       {99, &turtle3, 100},
-                          {9, &turtle2, 10},             {0, &turtle1, 0}};
-    for (const Test& t : tests) {
-        if (code <= t.above) continue;
-        *t.owned = true;
-        ++turtleNum;
-        code -= t.weight;
-    }
+    std::array<bool, 8> owned{};
+    turtleNum += codes::DecodeTurtles(code, owned);
+    for (int n = 1; n <= 8; ++n)
+        if (owned[size_t(n - 1)]) *TurtleFlag(n) = true;
 }
 
 void Preloader::Setup() {

@@ -38,6 +38,8 @@ public:
     static bool chosePlace;          // the place chooser was offered since launch
     static bool turtle1, turtle2, turtle3, turtle4, turtle5, turtle6, turtle7, turtle8;  // turtle n is owned
     static int32_t turtleNum;        // number of turtles owned
+    // Turtle n's flag (n from 1 to 8), nullptr for any other n.
+    static bool* TurtleFlag(int n);
 
     static void ResetShared();
 
