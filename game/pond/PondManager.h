@@ -12,8 +12,8 @@
 // - A level-up at level 18 keeps the tadpole at 18 in memory too, as stored.
 // - An unreadable "StartTime" restarts the hunger interval from now.
 // - The first feeds' shorter bases (600 s below two feeds, 1800 s below four)
-//   are computed and then lifted by the one-hour floor, so every interval is
-//   at least an hour.
+//   all fall under the one-hour floor, so every interval below six feeds is
+//   an hour, whatever the turtles.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -201,6 +201,7 @@ public:
     static int32_t TurtlePriceFor(int32_t owned);
 
 private:
+    int32_t countdownShown_ = -1;  // the whole seconds the feeding label shows; -1: none
     using DigitStep = int32_t (PondManager::*)(int32_t, int32_t, int32_t);
     using TapAction = void (PondManager::*)(eng::Object&);
     struct TapRow {

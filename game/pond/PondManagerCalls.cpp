@@ -21,9 +21,7 @@ void PondManager::BackKey() {
     RemoveNumPad();
     Show(storee, false);
     Show(choosePlace, false);
-    characterMenuDown = false;
-    if (pgMan) pgMan->pageNum = 1;
-    characterMenuUp = true;
+    StartClosingCharacterMenu();
     BackToOrigin(true);
     UpperCharacters(false);
     TadpoleTaps(true);

@@ -24,13 +24,9 @@ using eng::Vec3;
 
 void PondManager::ComputeHungerInterval() {
     int32_t feeds = store().GetInt(keys::NumberOfFeed);
-    float base = 3600.0f;
-    if (feeds >= 6)
-        base = 3600.0f + 1200.0f * float(numOfTadpoles);
-    else if (feeds < 2)
-        base = 600.0f;  // the first feeds have shorter bases, which the floor lifts
-    else if (feeds < 4)
-        base = 1800.0f;
+    // Below six feeds every base (600 s, 1800 s, 3600 s) is an hour or less, so
+    // the one-hour floor decides the interval.
+    float base = feeds >= 6 ? 3600.0f + 1200.0f * float(numOfTadpoles) : 3600.0f;
     base -= 900.0f * float(Preloader::turtleNum);
     hungerEnds = std::max(base, 3600.0f);
 }
@@ -57,7 +53,12 @@ void PondManager::StepFeedingClock() {
     }
     MeasureSinceStoreTime();
     secLeft = hungerEnds - totalSec;
-    if (timerText) timerText->text = CountdownText(secLeft);
+    // The label reads whole seconds: it is written when they change.
+    int32_t whole = int32_t(std::max(secLeft, 0.0f));
+    if (timerText && whole != countdownShown_) {
+        countdownShown_ = whole;
+        timerText->text = CountdownText(secLeft);
+    }
 }
 
 void PondManager::AnnounceFeeding() {
@@ -68,6 +69,7 @@ void PondManager::AnnounceFeeding() {
         au->PlayDelayed(6.0);
     }
     if (timerText) timerText->text.assign(1, ' ');  // one space
+    countdownShown_ = -1;
     if (feedingText) feedingText->text = "Feeding Time!";
     Show(feedButton, true);
     Show(feedGreenBar, true);
@@ -86,7 +88,7 @@ void PondManager::AnnounceFeeding() {
             commentBoxes[i]->owner = activeClones[i];
             commentBoxes[i]->object().SetActive(true);
         }
-        store().SetInt(keys::CoinCollectAmount, SaturatingAdd(0, int64_t(50) * n));
+        store().SetInt(keys::CoinCollectAmount, 50 * n);
         TadpoleTaps(false);
     }
 }

@@ -157,12 +157,7 @@ void PondManager::TapCharacterMenu(eng::Object&) {
     menuUp = true;
 }
 
-void PondManager::TapCharacterMenuBack(eng::Object&) {
-    disableClickOnTad = false;
-    StartClosingCharacterMenu();
-    BackToOrigin(false);
-    UpperCharacters(false);
-}
+void PondManager::TapCharacterMenuBack(eng::Object&) { CloseCharacterMenu(); }
 
 void PondManager::TapMenuDown(eng::Object&) {
     Show(menuIcon, true);
