@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/BotFind.h"
+#include "app/BotTaps.h"
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
@@ -35,10 +36,7 @@ bool PointsAt(Vec2 from, Vec2 dir, const Object& orbit) {
 bool Autoplay::TapObject(eng::World& world, const Object* target, eng::InputState& input) {
     if (target == nullptr) return false;
     const auto* col = target->Get<eng::Collider>();
-    Vec2 at = col != nullptr ? col->WorldCenter() : target->position().xy();
-    input.tap = true;
-    input.held = true;
-    input.pointer = world.WorldToScreen(at);
+    bot::TapAt(world, col != nullptr ? col->WorldCenter() : target->position().xy(), input);
     cooldown_ = 12;
     return true;
 }

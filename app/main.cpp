@@ -67,7 +67,7 @@ struct Session {
 // having printed what went wrong.
 int Prepare(Session& s) {
     std::string error;
-    std::string savePath = s.options.savePath.empty() ? eng::DefaultSavePath() : s.options.savePath;
+    const std::string& savePath = s.options.savePath;
     try {
         s.store = eng::SqliteStore::Open(savePath, eng::ReportToStderr, {eng::StoreAccess::kPlay, game::KindOfKey});
     } catch (const std::exception& e) {
@@ -121,7 +121,6 @@ int Prepare(Session& s) {
 void YieldToTheWindow() { setpriority(PRIO_PROCESS, 0, 10); }
 
 int Initialise(Session& s) {
-    game::RegisterGameTypes();
     // The world is made, and the fonts opened, while the window opens: most of
     // the start-up is SDL's and the graphics driver's, and nothing else needs them.
     // They start once SDL's video is up, as any other thread running, or even
@@ -208,6 +207,7 @@ void Update(Session& s) {
         }
 
         bool lastFrame = (s.options.frames && frame >= *s.options.frames) || s.world->quitRequested();
+        if (s.display && !s.options.headless) s.display->UseFullScreen(s.world->fullScreen);
         if (s.display && (!s.options.headless || lastFrame)) {
             s.display->Draw(*s.world);
             if (!s.options.headless) s.display->Present();
@@ -265,14 +265,9 @@ int main(int argc, char** argv) {
         std::cerr << "mirefen: " << error << "\n" << UsageText();
         return 2;
     }
-    if (s.options.progress) {
-        std::string path = s.options.savePath.empty() ? eng::DefaultSavePath() : s.options.savePath;
-        return RunProgressCommand(s.options.progressArgs, path, std::cout, std::cerr);
-    }
-    if (s.options.leaderboards) {
-        std::string path = s.options.savePath.empty() ? eng::DefaultSavePath() : s.options.savePath;
-        return RunLeaderboardsCommand(s.options, path, std::cout, std::cerr);
-    }
+    if (s.options.savePath.empty()) s.options.savePath = eng::DefaultSavePath();
+    if (s.options.progress) return RunProgressCommand(s.options.progressArgs, s.options.savePath, std::cout, std::cerr);
+    if (s.options.leaderboards) return RunLeaderboardsCommand(s.options, s.options.savePath, std::cout, std::cerr);
     if (int code = Initialise(s); code != 0) return code;
     s.bot.watchVideos = s.options.video == "ready";
     try {

@@ -1,7 +1,5 @@
 #include "engine/core/ClipCache.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -20,19 +18,11 @@ struct Header {
     uint64_t samples = 0;
 };
 
-// The running program's size and time: a rebuilt synthesizer is another build.
-bool ProgramStamp(uint64_t& stamp) {
-    struct stat st {};
-    if (::stat("/proc/self/exe", &st) != 0) return false;
-    const uint64_t parts[] = {uint64_t(st.st_size), uint64_t(st.st_mtim.tv_sec), uint64_t(st.st_mtim.tv_nsec)};
-    stamp = Fnv1a(parts, sizeof parts);
-    return true;
-}
-
 }  // namespace
 
 ClipCache::ClipCache() {
-    if (ProgramStamp(build_)) dir_ = CacheFolder("sounds");
+    // The running program's size and time: a rebuilt synthesizer is another build.
+    if (FileStamp("/proc/self/exe", build_)) dir_ = CacheFolder("sounds");
 }
 
 ClipCache::ClipCache(std::string dir, uint64_t build) : dir_(std::move(dir)), build_(build) {}

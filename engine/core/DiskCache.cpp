@@ -1,5 +1,6 @@
 #include "engine/core/DiskCache.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -34,6 +35,14 @@ uint64_t Fnv1a(const void* data, size_t bytes, uint64_t hash) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 1099511628211ULL;
     return hash;
+}
+
+bool FileStamp(const std::string& path, uint64_t& stamp) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    const uint64_t parts[] = {uint64_t(st.st_size), uint64_t(st.st_mtim.tv_sec), uint64_t(st.st_mtim.tv_nsec)};
+    stamp = Fnv1a(parts, sizeof parts);
+    return true;
 }
 
 void WriteFileAtomically(const std::string& path, const void* data, size_t bytes) {

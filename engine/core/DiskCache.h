@@ -19,6 +19,10 @@ inline constexpr uint64_t kFnvBasis = 1469598103934665603ULL;
 // FNV-1a over the bytes, continuing from `hash`.
 uint64_t Fnv1a(const void* data, size_t bytes, uint64_t hash = kFnvBasis);
 
+// A file's size and modification time hashed into one key: an edited or
+// rebuilt file stamps differently. False when the file cannot be read.
+bool FileStamp(const std::string& path, uint64_t& stamp);
+
 // Writes a new file and renames it over `path`, so a crash never leaves a half-written entry.
 void WriteFileAtomically(const std::string& path, const void* data, size_t bytes);
 

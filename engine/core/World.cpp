@@ -58,15 +58,13 @@ void World::Remove(Object& object) {
         pendingRemoval_.push_back(&object);
 }
 
-void World::RemoveComponent(Component& c) {
-    if (c.removed_) return;
-    c.removed_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        scheduler_.StopHostedBy(*b);
-        // Nulled in place: a step pass may be walking the list right now.
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-        behavioursDirty_ = true;
-    }
+void World::RemoveComponent(Behaviour& b) {
+    if (b.removed_) return;
+    b.removed_ = true;
+    scheduler_.StopHostedBy(b);
+    // Nulled in place: a step pass may be walking the list right now.
+    std::replace(behaviours_.begin(), behaviours_.end(), &b, static_cast<Behaviour*>(nullptr));
+    behavioursDirty_ = true;
 }
 
 Object* World::FindWithTag(std::string_view tag) const {

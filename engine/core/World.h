@@ -27,7 +27,8 @@
 //
 // While a modal screen is up (a service's full-screen clip or board list), steps
 // 2 to 4 run only for the behaviours below it; routines, contacts and the clock
-// of the routines wait, so the game under it stands still until it closes.
+// of the routines wait, so the game under it stands still until it closes;
+// only its animators (drawing, not game state) keep playing.
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,9 +75,9 @@ public:
     Object& Instantiate(const Blueprint& blueprint, Vec3 position);
     // Removes the object and its children at the end of the frame.
     void Remove(Object& object);
-    // Removes one component at once: links to it read empty, it gets no further
+    // Removes one behaviour at once: links to it read empty, it gets no further
     // calls, its routines stop. It stays in memory until its object goes.
-    void RemoveComponent(Component& component);
+    void RemoveComponent(Behaviour& behaviour);
     // First object in scene order with this tag that is active in the hierarchy.
     Object* FindWithTag(std::string_view tag) const;
     // "/Top/Child/Grandchild".

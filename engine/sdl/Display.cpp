@@ -160,6 +160,12 @@ bool Display::PollEvents(InputState& input) {
 
 void Display::UseFonts(std::unique_ptr<FontSet> fonts) { text_->UseFonts(std::move(fonts)); }
 
+void Display::UseFullScreen(bool on) {
+    if (offscreen_ || window_ == nullptr) return;
+    const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (now != on) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 void Display::WarmUp() {
     if (offscreen_ || viewTarget_ == nullptr) return;
     // Three by three: the driver makes other code for textures whose sides are

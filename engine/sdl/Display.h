@@ -72,6 +72,8 @@ public:
     void WarmUp();
     void Draw(World& world);
     void Present();
+    // Puts the window in full screen (the desktop's mode) or back; a change only.
+    void UseFullScreen(bool on);
     // The last drawn frame's view as a PNG.
     bool SaveScreenshot(const std::string& pngPath, std::string& error);
 

@@ -62,13 +62,7 @@ RasterCache::RasterCache(std::string dir) : dir_(std::move(dir)) {
     if (ec) dir_.clear();
 }
 
-bool RasterCache::Stamp(const std::string& svgPath, uint64_t& stamp) {
-    struct stat st {};
-    if (::stat(svgPath.c_str(), &st) != 0) return false;
-    const uint64_t parts[] = {uint64_t(st.st_size), uint64_t(st.st_mtim.tv_sec), uint64_t(st.st_mtim.tv_nsec)};
-    stamp = Fnv1a(parts, sizeof parts);
-    return true;
-}
+bool RasterCache::Stamp(const std::string& svgPath, uint64_t& stamp) { return FileStamp(svgPath, stamp); }
 
 std::string RasterCache::Entry(const std::string& name, uint64_t stamp, const std::string& suffix) const {
     char hex[17];

@@ -169,7 +169,8 @@ SqliteStore::SqliteStore(std::string path, StoreReport report, StoreSetup setup)
     db_.reset(db);  // SQLite hands out a handle even when opening fails; it still needs closing.
     if (rc != SQLITE_OK) Fail(db, rc, path_);
     // SQLite quietly falls back to read-only; every commit would then fail.
-    if (sqlite3_db_readonly(db, "main") == 1)
+    // Reading commits nothing, so a save the user may only read still lists.
+    if (!reading && sqlite3_db_readonly(db, "main") == 1)
         throw std::runtime_error("cannot open the save file " + path_ + ": it is read-only");
     sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
     // Until the file is known good, closing it must not merge its log into it.
