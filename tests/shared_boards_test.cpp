@@ -3,6 +3,7 @@
 // relaunch) and delivered when it is back, frames that never wait on it, and a
 // password that is used but never shown.
 #include <gtest/gtest.h>
+#include <hiredis/hiredis.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -79,6 +80,27 @@ TEST_F(SharedBoards, EachPlayersBestIsKeptAndNeverLowered) {
     ASSERT_TRUE(ann.Settle());
     EXPECT_EQ(OnServer(server, "highscore"), (std::vector<eng::BoardEntry>{{"ann", 40}, {"bo", 25}}));
     EXPECT_EQ(ann.book->Entries("highscore"), (std::vector<eng::BoardEntry>{{"ann", 40}})) << "the device keeps its own too";
+}
+
+TEST_F(SharedBoards, AReportTheServerRefusesHoldsUpNoOther) {
+    // Somebody else's string where the tadpoles board would be: ZADD on it fails.
+    redisContext* other = redisConnect("127.0.0.1", server.port());
+    ASSERT_TRUE(other != nullptr && other->err == 0);
+    freeReplyObject(redisCommand(other, "SET %s %s", eng::RedisClient::KeyOf("tadpoles").c_str(), "not a board"));
+    redisFree(other);
+
+    Player ann("ann", server.Url());
+    ann.Report(3, "tadpoles");
+    ann.Report(40);
+    bool delivered = false;
+    for (int i = 0; i < 500 && !delivered; ++i) {
+        ann.tw.Run(1);
+        delivered = !OnServer(server, "highscore").empty();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(delivered) << "the highscore report behind the refused one went out";
+    EXPECT_EQ(OnServer(server, "highscore"), (std::vector<eng::BoardEntry>{{"ann", 40}}));
+    EXPECT_EQ(ann.book->Held(), (std::vector<eng::HeldReport>{{"tadpoles", "ann", 3}})) << "kept for a later launch";
 }
 
 TEST_F(SharedBoards, ReportsMadeWhileTheServerIsDownAreDeliveredWhenItIsBack) {

@@ -97,6 +97,17 @@ void RedisCourier::DeliverOne(HeldReport report) {
     std::string error;
     bool ok = Connected(error) && client_->KeepBest(report.board, report.player, report.value, error);
     std::lock_guard lock(mutex_);
+    if (!ok && client_->connected()) {
+        // The server answered and refused this one report (its key holds something
+        // else, the user may not write it): the others still go. It is not sent
+        // again this session and stays in the save's outbox.
+        auto same = std::find(queue_.begin(), queue_.end(), report);
+        if (same != queue_.end()) queue_.erase(same);
+        std::string message = "the shared boards at " + address_.Shown() + " refused the " + report.board +
+                              " report: " + error + "; it is kept in the save";
+        if (events_.note) Post([note = events_.note, message] { note(message); });
+        return;
+    }
     if (!ok) {
         client_->Close();
         backoff_ = std::clamp(backoff_ * 2, kFirstBackoff, kLongestBackoff);

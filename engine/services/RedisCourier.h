@@ -26,7 +26,8 @@ public:
     struct Events {
         // A report the server now holds.
         std::function<void(const HeldReport&)> delivered;
-        // Once when the server stops answering, and once when it answers again.
+        // Once when the server stops answering, once when it answers again, and
+        // when it refuses a report.
         std::function<void(const std::string& message)> note;
     };
     using Fetched = std::function<void(bool ok, std::vector<std::vector<BoardEntry>> boards)>;
@@ -34,14 +35,16 @@ public:
     static constexpr double kTimeoutSeconds = 2.0;
 
     RedisCourier(RedisAddress address, Mailbox& mailbox, Events events);
-    // Stops at once; what is not delivered stays in the save for the next launch.
+    // Stops once the call on the wire (at most the timeout) is over; what is not
+    // delivered stays in the save for the next launch.
     ~RedisCourier();
     RedisCourier(const RedisCourier&) = delete;
     RedisCourier& operator=(const RedisCourier&) = delete;
 
     // Queues a report; one waiting for the same board and player is raised instead.
     void Send(const HeldReport& report);
-    // Reads these boards; fails at once while the server cannot be reached.
+    // Reads these boards; fails, after at most the timeout, when the server
+    // cannot be reached.
     void Fetch(std::vector<std::string> boards, Fetched done);
     // Reports not delivered yet, the one on the wire included.
     size_t waiting() const;
