@@ -3,20 +3,16 @@
 #include <algorithm>
 
 #include "app/Services.h"
+#include "engine/services/PlayerProfile.h"
 #include "engine/services/RedisClient.h"
 #include "game/shell/LeaderboardIds.h"
 
 namespace {
 
-// A name from a shared server may hold anything; a listing line must stay one line.
-std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return text;
-}
-
 void Print(const std::string& board, const std::vector<eng::BoardEntry>& entries, std::ostream& out) {
-    for (const eng::BoardEntry& e : entries) out << board << '\t' << OneLine(e.player) << '\t' << e.value << '\n';
+    // A name from a shared server may hold anything; a listing line stays one line.
+    for (const eng::BoardEntry& e : entries)
+        out << board << '\t' << eng::WithoutControls(e.player) << '\t' << e.value << '\n';
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/LeaderboardsCommand.h"
 #include "engine/services/BoardBook.h"
+#include "engine/services/PlayerProfile.h"
 #include "engine/store/SqliteStore.h"
 #include "tests/support/RedisServer.h"
 
@@ -118,6 +119,14 @@ TEST_F(Boards, TheCommandSaysWhenTheSharedBoardsCannotBeReachedWithoutThePasswor
     EXPECT_EQ(err.find("hunter22"), std::string::npos) << err;
     EXPECT_EQ(Command(out, err, "redis://:hunter22@"), 2);
     EXPECT_EQ(err.find("hunter22"), std::string::npos) << err;
+}
+
+// Names come from anybody on a shared server: cut between letters, one line.
+TEST(PlayerNames, AreCutBetweenLettersAndKeptOnOneLine) {
+    EXPECT_EQ(eng::CutAtLetter("short", 13), "short");
+    EXPECT_EQ(eng::CutAtLetter("abcdefghijkl\xc3\xa9z", 13), "abcdefghijkl") << "not inside the two-byte letter";
+    EXPECT_EQ(eng::CleanPlayerName("ann\nbo\x7f"), "ann?bo?");
+    EXPECT_EQ(eng::CleanPlayerName(std::string(40, 'x')).size(), 32u);
 }
 
 }  // namespace

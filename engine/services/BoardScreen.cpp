@@ -5,6 +5,7 @@
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/services/PlayerProfile.h"
 
 namespace eng {
 namespace {
@@ -18,7 +19,7 @@ constexpr float kRowHeight = 0.34f;
 // Names longer than this are cut so a row fits the card.
 std::string Shortened(const std::string& name) {
     constexpr size_t kMax = 14;
-    return name.size() <= kMax ? name : name.substr(0, kMax - 1) + "…";
+    return name.size() <= kMax ? name : CutAtLetter(name, kMax - 1) + "…";
 }
 
 void AddBoard(Object& card, const BoardView& board, const std::string& player, float top) {

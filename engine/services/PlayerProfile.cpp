@@ -7,19 +7,20 @@
 
 namespace eng {
 
-std::string CleanPlayerName(const std::string& raw) {
-    constexpr size_t kMaxBytes = 32;
-    size_t cut = raw.size();
-    if (cut > kMaxBytes) {
-        // Never split a multi-byte letter.
-        cut = kMaxBytes;
-        while (cut > 0 && (static_cast<unsigned char>(raw[cut]) & 0xC0) == 0x80) --cut;
-    }
-    std::string name = raw.substr(0, cut);
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return name;
+std::string CutAtLetter(const std::string& text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
 }
+
+std::string WithoutControls(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return text;
+}
+
+std::string CleanPlayerName(const std::string& raw) { return WithoutControls(CutAtLetter(raw, 32)); }
 
 std::string LocalPlayerName() {
     std::string name;

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/SwipeManager.h"
+#include "game/run/Show.h"
 #include "game/shell/TitleDown.h"
 
 namespace game {
@@ -26,7 +27,7 @@ void CamLerp::Step() {
     // placed at the splash height ends the move at once.
     if (std::fabs(cam.position().y - toPos.y) >= 0.03f) return;
     cam.SetPosition(pos);
-    if (down) down->object().SetActive(false);
+    ShowObjectOf(down, false);
     // Only a pond of more than 17 tadpoles is wide enough to pan.
     if (swipeMan && man && man->numOfTadpoles > 17) swipeMan->enabled = true;
     world().RemoveComponent(*this);

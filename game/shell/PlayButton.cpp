@@ -5,13 +5,14 @@
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/progress/Keys.h"
+#include "game/run/Show.h"
 
 namespace game {
 
 void PlayButton::OnTap() {
     // 99 and above is the plain play button: the run starts in the saved place.
     if (placeIndex <= 98) store().SetInt(keys::PlaceIndex, placeIndex);
-    if (toSetActive) toSetActive->SetActive(true);
+    Show(toSetActive, true);
     StartRoutine(DelayLoad());
 }
 
