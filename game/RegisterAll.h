@@ -13,7 +13,6 @@
 #include "game/pond/panels/StoreDetails.h"
 #include "game/pond/panels/StoreManager.h"
 #include "game/pond/panels/SwipeManager.h"
-#include "game/pond/panels/ViewAnchor.h"
 #include "game/run/CaughtTadpole.h"
 #include "game/run/DailyMission.h"
 #include "game/run/ManagerGame.h"
@@ -76,7 +75,6 @@ inline void RegisterAll() {
     RegisterStoreDetails();
     RegisterStoreManager();
     RegisterSwipeManager();
-    RegisterViewAnchor();
     RegisterCaughtTadpole();
     RegisterDailyMission();
     RegisterManagerGame();

@@ -116,8 +116,8 @@ struct InfoPanel {
 
     explicit InfoPanel(std::unique_ptr<PondDriver> pond)
         : pd(std::move(pond)),
-          panel(*pd->Find("/InfoPanel").Get<game::ClickOnTadpole>()),
-          box(pd->Find("/InfoPanel/Box")),
+          panel(*pd->Find("/Camera/InfoPanel").Get<game::ClickOnTadpole>()),
+          box(pd->Find("/Camera/InfoPanel/Box")),
           click(*panel.au) {}
     float BoxX() const { return box.localPosition().x; }
     // Lets the click finish and the panel settle.
@@ -125,7 +125,7 @@ struct InfoPanel {
     Object& Tadpole(int i) const { return pd->Find(Numbered("/Tadpole", i)); }
     bool Lit(int i) const { return Tadpole(i).child(0)->child(1)->activeSelf(); }
     void TapTadpole(int i) { pd->TapObject(Tadpole(i)); }
-    const std::string& Label(const char* part) const { return Text(*pd, std::string("/InfoPanel/Box/") + part); }
+    const std::string& Label(const char* part) const { return Text(*pd, std::string("/Camera/InfoPanel/Box/") + part); }
 };
 
 TEST(PondInfoPanel, SlidesOutWithTheTappedTadpoleAndSwitchesOrSlidesBack) {
@@ -142,8 +142,8 @@ TEST(PondInfoPanel, SlidesOutWithTheTappedTadpoleAndSwitchesOrSlidesBack) {
     EXPECT_NEAR(ip.BoxX(), -2.8f, 0.05f);
     EXPECT_EQ(ip.Label("Name"), "Mossy Pip");
     EXPECT_EQ(ip.Label("Level"), "- Level 1 -");
-    EXPECT_EQ(ip.pd->Find("/InfoPanel/Box/Head").Get<eng::Sprite>()->picture, "head_01");
-    EXPECT_FLOAT_EQ(ip.pd->Find("/InfoPanel/Box/ExpBar").localScale().x, 0.19f);
+    EXPECT_EQ(ip.pd->Find("/Camera/InfoPanel/Box/Head").Get<eng::Sprite>()->picture, "head_01");
+    EXPECT_FLOAT_EQ(ip.pd->Find("/Camera/InfoPanel/Box/ExpBar").localScale().x, 0.19f);
 
     ip.TapTadpole(1);  // jumps back to -6.5 and slides out again
     EXPECT_FALSE(ip.Lit(0));
@@ -152,7 +152,7 @@ TEST(PondInfoPanel, SlidesOutWithTheTappedTadpoleAndSwitchesOrSlidesBack) {
     EXPECT_LT(ip.BoxX(), -6.0f);
     ip.Settle();
     EXPECT_EQ(ip.Label("Name"), "Ember Wiggle");
-    EXPECT_FLOAT_EQ(ip.pd->Find("/InfoPanel/Box/ExpBar").localScale().x, 0.38f);
+    EXPECT_FLOAT_EQ(ip.pd->Find("/Camera/InfoPanel/Box/ExpBar").localScale().x, 0.38f);
 
     ip.pd->TapAt({0.0f, 3.2f});  // open water
     EXPECT_FALSE(ip.Lit(1));
@@ -171,7 +171,7 @@ TEST(PondInfoPanel, EmptyAndBrokenExperienceShowAnEmptyBar) {
         swim.exp = exp;
         swim.maxExp = maxExp;
         ip.TapTadpole(0);
-        EXPECT_EQ(ip.pd->Find("/InfoPanel/Box/ExpBar").localScale().x, 0.0f) << exp << "/" << maxExp;
+        EXPECT_EQ(ip.pd->Find("/Camera/InfoPanel/Box/ExpBar").localScale().x, 0.0f) << exp << "/" << maxExp;
         ip.Settle();
     }
 }
@@ -207,8 +207,8 @@ TEST(PondInfoPanel, CharacterFromTheMenuShowsSelectedAndGoesBackUnlessItIsTheRun
         pd.TapObject(pd.Find("/CharacterMenu/Strip/Character02"));
         EXPECT_EQ(pd.tw.store.GetInt("Index"), 2);  // the pond saved the runner
         EXPECT_EQ(ip.Label("Name"), "Ember Wiggle (selected)");
-        EXPECT_FALSE(pd.Find("/InfoPanel/Box/ExpBar").activeSelf());
-        EXPECT_FALSE(pd.Find("/InfoPanel/Box/Level").activeSelf());
+        EXPECT_FALSE(pd.Find("/Camera/InfoPanel/Box/ExpBar").activeSelf());
+        EXPECT_FALSE(pd.Find("/Camera/InfoPanel/Box/Level").activeSelf());
         EXPECT_TRUE(ip.panel.fromCharacterMenu);
         EXPECT_EQ(ip.panel.storeIndex, 2);
         EXPECT_TRUE(pd.pond->characterMenuUp);  // the menu was asked to close
@@ -219,8 +219,8 @@ TEST(PondInfoPanel, CharacterFromTheMenuShowsSelectedAndGoesBackUnlessItIsTheRun
         EXPECT_FALSE(pd.Find("/CharacterMenu").activeSelf());
 
         ip.TapTadpole(0);  // a tadpole brings the level line and the bar back
-        EXPECT_TRUE(pd.Find("/InfoPanel/Box/ExpBar").activeSelf());
-        EXPECT_TRUE(pd.Find("/InfoPanel/Box/Level").activeSelf());
+        EXPECT_TRUE(pd.Find("/Camera/InfoPanel/Box/ExpBar").activeSelf());
+        EXPECT_TRUE(pd.Find("/Camera/InfoPanel/Box/Level").activeSelf());
         EXPECT_FALSE(ip.panel.fromCharacterMenu);
     }
 }
@@ -365,7 +365,7 @@ TEST(PondPan, FollowsTheFingerOneToOneBetweenTheLimits) {
     pan.Drag(0.5f);
     EXPECT_NEAR(pan.ViewX(), 1.0f, 0.02f);
     // The info panel rides along with the view.
-    EXPECT_NEAR(pan.pd->Find("/InfoPanel").position().x, pan.ViewX(), 1e-4f);
+    EXPECT_NEAR(pan.pd->Find("/Camera/InfoPanel").position().x, pan.ViewX(), 1e-4f);
 }
 
 TEST(PondPan, StopsAtEachLimit) {

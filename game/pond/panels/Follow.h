@@ -1,7 +1,9 @@
 #pragma once
 // A coin box that rides on a pond tadpole at feeding time. Its first tap in a
-// feeding cycle pays the whole cycle's reward; every tap sends its coins flying
-// to the counter and shrinks the box away.
+// feeding cycle pays the whole cycle's reward; its first tap sends its coins
+// flying to the counter and shrinks the box away. A second tap on a box that is
+// still shrinking plays only the sound: a second show would lift the counter on
+// screen past the coins saved.
 //
 // PondManager::coinLerping is only ever cleared (here and at pond set-up), never
 // set, so a tap on one box while another box's show runs still plays its own
