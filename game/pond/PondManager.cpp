@@ -7,16 +7,16 @@
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/catalogue/TadpoleInfo.h"
+#include "game/pond/CamLerp.h"
 #include "game/pond/CollectionCodes.h"
 #include "game/pond/Swim.h"
+#include "game/pond/panels/SwipeManager.h"
 #include "game/progress/Keys.h"
 #include "game/progress/TimeStamp.h"
-#include "game/run/Show.h"
-#include "game/shell/CamLerp.h"
 #include "game/shell/PlayButton.h"
 #include "game/shell/Preloader.h"
-#include "game/pond/panels/SwipeManager.h"
 
 namespace game {
 

@@ -1,5 +1,4 @@
 #include "game/run/ManagerGame.h"
-#include "game/run/Show.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/catalogue/TadpoleInfo.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"

@@ -7,10 +7,10 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/pond/CollectionCodes.h"
 #include "game/progress/Keys.h"
 #include "game/run/ManagerGame.h"
-#include "game/run/Show.h"
 #include "game/shell/LeaderboardIds.h"
 
 namespace game {
