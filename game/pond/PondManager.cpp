@@ -68,7 +68,7 @@ void PondManager::Setup() {
     Preloader::sendTurtleCount = true;
     Preloader::setUpHighscore = true;
 
-    // 8.
+    // 8. The coral and coin counters.
     if (coralText) coralText->text = std::to_string(saved.GetInt(keys::CoralCount));
     if (coinText) coinText->text = std::to_string(saved.GetInt(keys::CoinCount));
 
@@ -81,7 +81,7 @@ void PondManager::Setup() {
         turnOnComment = true;
     }
 
-    // 10.
+    // 10. The frog's first comment.
     ShowFirstComment();
 
     // 11. The feeding clock.
@@ -126,7 +126,7 @@ void PondManager::Setup() {
         Preloader::chosePlace = true;
     }
 
-    // 19.
+    // 19. The owned turtles, and the character menu's entries.
     CreateTurtle();
     SetUpCharacterMenu();
 
