@@ -11,6 +11,9 @@
 //   comment "Whoops, your pond is full. ..." and consumed as well.
 // - A level-up at level 18 keeps the tadpole at 18 in memory too, as stored.
 // - An unreadable "StartTime" restarts the hunger interval from now.
+// - A completed feed writes all it changes at the completing drop (counters,
+//   experience and level codes, "StartTime"); AfterFeed only shows it 1.2 s
+//   later (see CompleteFeed).
 // - The first feeds' shorter bases (600 s below two feeds, 1800 s below four)
 //   all fall under the one-hour floor, so every interval below six feeds is
 //   an hour, whatever the turtles.
@@ -269,9 +272,11 @@ private:
     void Pay(eng::Object& button);
     void DropFood(eng::Vec2 point);
     void CompleteFeed();
-    void LevelUp(Swim& swim, size_t cloneIndex);
+    void GrowFromFeed();
+    void ShowLevelUp(Swim& swim, size_t cloneIndex);
 
     eng::Vec2 tapPoint_{};                    // world point of this frame's tap
+    std::vector<size_t> grownInFeed_;         // SriptOfClones entries whose level-up AfterFeed shows
 };
 
 void RegisterPondManager();
