@@ -662,6 +662,58 @@ TEST(PondKeypad, SixPressesGiveTheGiftOncePerSaveAndTheKeypadGoes) {
     }
 }
 
+// The tadpole taps a panel turned off come back once it is gone: after a
+// purchase closes the shop and after the keypad removes itself, a tapped
+// tadpole opens the info panel.
+TEST(PondTadpoleTaps, ComeBackAfterAPurchaseAndAfterTheKeypadClosesItself) {
+    auto tappable = [](PondDriver& pd, const char* what) {
+        EXPECT_FALSE(pd.pond->disableClickOnTad) << what;
+        EXPECT_TRUE(pd.pond->boxOfClones[0]->enabled) << what;
+        pd.TapObject(*pd.pond->tadpoleClones[0]);
+        EXPECT_TRUE(pd.Find("/Camera/InfoPanel").Get<game::ClickOnTadpole>()->infoOut) << what;
+    };
+    Shop shop;
+    shop.pd->tw.store.SetInt("CoinCount", 3000);
+    ASSERT_FALSE(shop.pd->pond->boxOfClones[0]->enabled);
+    shop.Press("Turtles/Buy1");
+    shop.pd->TapObject(shop.pd->Find("/Shop/Confirmation/Yes"));
+    ASSERT_FALSE(shop.pd->Find("/Shop").activeSelf());
+    tappable(*shop.pd, "after a purchase");
+
+    Keypad kp(false);
+    ASSERT_FALSE(kp.pd->pond->boxOfClones[0]->enabled);
+    kp.PressAll("111111");
+    kp.pd->tw.RunSeconds(0.45);
+    ASSERT_FALSE(kp.pad);
+    tappable(*kp.pd, "after the keypad went");
+}
+
+// A keypad still open in front of the shop keeps the taps off after a
+// purchase, until it closes itself too.
+TEST(PondTadpoleTaps, StayOffWhileAnotherPanelThatTurnedThemOffIsOpen) {
+    Keypad kp(false);
+    PondDriver& pd = *kp.pd;
+    pd.tw.store.SetInt("CoinCount", 3000);
+    kp.PressAll("11111");
+    MenuDown(pd);
+    pd.TapObject(pd.Find("/Menu/Shop"));
+    ASSERT_TRUE(pd.Find("/Shop").activeSelf());
+    pd.TapObject(pd.Find("/Shop/Strip/Turtles/Buy1"));
+    // The left end of "Yes", clear of the keypad's keys.
+    Vec2 yes = pd.Find("/Shop/Confirmation/Yes").Get<eng::Collider>()->WorldCenter() - Vec2{1.0f, 0.0f};
+    ASSERT_FALSE(CoveredWithin(*kp.pad, yes));
+    pd.TapAt(yes);
+    ASSERT_FALSE(pd.Find("/Shop").activeSelf());
+    pd.tw.Run(1);
+    EXPECT_TRUE(pd.pond->disableClickOnTad);
+    EXPECT_FALSE(pd.pond->boxOfClones[0]->enabled);
+    kp.Press('1');
+    pd.tw.RunSeconds(0.45);
+    ASSERT_FALSE(kp.pad);
+    EXPECT_FALSE(pd.pond->disableClickOnTad);
+    EXPECT_TRUE(pd.pond->boxOfClones[0]->enabled);
+}
+
 TEST(PondKeypad, TheGiftCodeAgainOnTheSameSaveAddsNothing) {
     Keypad kp(false);
     kp.PressAll(kGiftDigits);

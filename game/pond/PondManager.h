@@ -175,6 +175,11 @@ public:
     // Called by scene buttons (through PondButton) and other behaviours.
     // The "CloseNumPad" key removes the keypad clone on screen (np): the
     // template numpad is never shown, so hiding it would close nothing.
+    // Tadpole taps that a panel turned off come back on once that panel is
+    // gone: after a purchase closes the shop ("Buy") and after the keypad
+    // removes itself following its sixth key, as after their close buttons.
+    // A panel still open then (the keypad under the shop, say), or the feeding
+    // area, keeps them off until it goes too (see GiveTadpoleTapsBack).
     void ShowNumPad();
     void CloseCharacterMenu();
     void ExitGame();
@@ -236,6 +241,7 @@ private:
     void BackToOrigin(bool on);
     void OpenPanel(bool shop);
     void RemoveNumPad();
+    void GiveTadpoleTapsBack();
     void ServeFrogRequest();
     void SlideFrog(float dt);
     void SlidePanels(float dt);
@@ -277,6 +283,8 @@ private:
 
     eng::Vec2 tapPoint_{};                    // world point of this frame's tap
     std::vector<size_t> grownInFeed_;         // SriptOfClones entries whose level-up AfterFeed shows
+    bool keypadShown_ = false;                // np is on screen until it removes itself or is removed
+    bool tapsOwed_ = false;                   // tadpole taps come back once no panel holds them off
 };
 
 void RegisterPondManager();
