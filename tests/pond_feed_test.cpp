@@ -92,13 +92,20 @@ TEST(PondFeeding, StartTimeInTheFutureOrUnreadableIsHandled) {
     EXPECT_FALSE(garbled->pond->hungry);
 }
 
-TEST(PondFeeding, AWholePaidFeedWithFourTadpoles) {
+// A pond not loaded yet whose tadpoles can pay a feed, slot 0 one feed from
+// level 2, and whose coins of this interval were taken.
+std::unique_ptr<PondDriver> ReadyToFeed(int kinds, int32_t mission) {
     auto pd = std::make_unique<PondDriver>();
-    pd->SaveKinds(4);
-    pd->tw.store.SetInt("FreeTadExpCode", 1);  // slot 0 is one feed from level 2
-    pd->tw.store.SetInt("Mission", 4);
+    pd->SaveKinds(kinds);
+    pd->tw.store.SetInt("FreeTadExpCode", 1);
+    pd->tw.store.SetInt("Mission", mission);
     pd->tw.store.SetInt("CoinCount", 100);
     pd->tw.store.SetInt("CollectedCoin", 1);
+    return pd;
+}
+
+TEST(PondFeeding, AWholePaidFeedWithFourTadpoles) {
+    auto pd = ReadyToFeed(4, 4);
     pd->Load();
     game::PondManager& pond = *pd->pond;
     ASSERT_TRUE(pond.hungry);  // "Mission" 4 makes feeding due at once
@@ -164,13 +171,8 @@ TEST(PondFeeding, AWholePaidFeedWithFourTadpoles) {
 TEST(PondFeeding, LeavingRightAfterTheCompletingDropKeepsTheFeed) {
     for (bool play : {true, false}) {
         SCOPED_TRACE(play ? "play button" : "leave box");
-        auto pd = std::make_unique<PondDriver>();
-        pd->SaveKinds(2);
-        pd->tw.store.SetInt("FreeTadExpCode", 1);  // slot 0 is one feed from level 2
-        pd->tw.store.SetInt("Mission", 9);
+        auto pd = ReadyToFeed(2, 9);
         pd->tw.store.SetInt("NumberOfFeed", 7);
-        pd->tw.store.SetInt("CoinCount", 100);
-        pd->tw.store.SetInt("CollectedCoin", 1);
         pd->tw.store.SetText("StartTime", game::FormatTicks(pd->now - 40000 * PondDriver::kSecond));
         game::Preloader::chosePlace = true;  // the play button starts a run
         pd->Load();
