@@ -92,8 +92,10 @@ TEST_F(SharedBoards, AReportTheServerRefusesHoldsUpNoOther) {
     Player ann("ann", server.Url());
     ann.Report(3, "tadpoles");
     ann.Report(40);
+    // The server has the report a moment before the game hears of it and drops
+    // it from the held ones: wait for both.
     bool delivered = false;
-    for (int i = 0; i < 500 && !delivered; ++i) {
+    for (int i = 0; i < 500 && !(delivered && ann.book->Held().size() == 1); ++i) {
         ann.tw.Run(1);
         delivered = !OnServer(server, "highscore").empty();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
