@@ -240,14 +240,18 @@ int ShutDown(Session& s) {
             std::cout << json << "\n";
         }
     }
-    s.store->Commit();
-    s.services = {};
-    s.world.reset();
+    // The window and the sound go first, so the game is gone for the player at
+    // once; the rest needs neither.
+    s.world->SetAudioSink(nullptr);
     s.mixer.reset();
     if (s.display) {
         s.display.reset();
         eng::sdl::ReleaseFonts();
     }
+    s.store->Commit();
+    // Shared boards stop without waiting for the server; the book goes after the services.
+    s.services.Close();
+    s.world.reset();
     return code;
 }
 
