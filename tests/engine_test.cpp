@@ -10,6 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Components.h"
+#include "engine/core/Content.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Sound.h"
 #include "tests/support/TestWorld.h"
@@ -43,6 +44,10 @@ public:
         journal.push_back("first@" + std::to_string(world().frameCount()));
         co_await eng::Wait(second);
         journal.push_back("second@" + std::to_string(world().frameCount()));
+    }
+    eng::Routine FailAfter(double seconds) {
+        co_await eng::Wait(seconds);
+        throw eng::LoadError("prefabs/broken.json: no such component type");
     }
 };
 
@@ -161,6 +166,17 @@ TEST_F(Engine, RoutineRunsFirstPartAtOnceAndResumesWhenTheWaitIsOver) {
     tw.Run(40);
     // 0.1 s at 1/60 s is 6 frames; 0.5 s more is 30 frames.
     EXPECT_EQ(journal, (std::vector<std::string>{"start@1", "first@7", "second@37"}));
+}
+
+// A content mistake found inside a routine reaches the frame's caller, which
+// ends the game with the status of a bad content file; the world stays sound.
+TEST_F(Engine, AnErrorInARoutineGoesOnToTheFramesCaller) {
+    auto& w = Add<Waiter>("w");
+    w.StartRoutine(w.FailAfter(0.05));
+    w.StartRoutine(w.Twice(0.0, 0.5));
+    EXPECT_THROW(tw.Run(10), eng::LoadError);
+    tw.Run(40);
+    EXPECT_EQ(journal.back().rfind("second@", 0), 0u) << "the other routine still runs";
 }
 
 TEST_F(Engine, RoutineStopRules) {
