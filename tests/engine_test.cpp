@@ -13,6 +13,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Sound.h"
+#include "engine/services/BoardBook.h"
 #include "tests/support/TestWorld.h"
 
 using eng::Vec2;
@@ -156,6 +157,15 @@ TEST_F(Engine, NoBehaviourMeetsAContactBeforeItsSetUp) {
     tw.Run(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"rider.step", "planet.setup", "rider.enter:planet", "late.setup",
                                                  "late.enter:planet", "planet.enter:rider"}));
+}
+
+// Failures print the value types as values, every digit of a float included.
+TEST(ValuePrinting, ValueTypesPrintAsValues) {
+    EXPECT_EQ(testing::PrintToString(Vec2{1.0f, 0.1f}), "(1, 0.100000001)");
+    EXPECT_EQ(testing::PrintToString(Vec3{-2.5f, 0.0f, 10.0f}), "(-2.5, 0, 10)");
+    EXPECT_EQ(testing::PrintToString(eng::Color{1.0f, 0.5f, 0.25f, 2.0f}), "rgba(1, 0.5, 0.25, 2)");
+    EXPECT_EQ(testing::PrintToString(eng::BoardEntry{"ann", 40}), "{\"ann\", 40}");
+    EXPECT_EQ(testing::PrintToString(eng::HeldReport{"highscore", "ann", 40}), "{\"highscore\", \"ann\", 40}");
 }
 
 TEST_F(Engine, RoutineRunsFirstPartAtOnceAndResumesWhenTheWaitIsOver) {
