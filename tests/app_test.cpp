@@ -1,6 +1,7 @@
 // The game as a program: headless runs with a save file, as a player's shell would start them.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,9 +102,23 @@ TEST_F(App, HeadlessRunWritesAFirstRunsKeysIntoASoundFile) {
     sqlite3_close(db);
 }
 
+// Ordinary play says nothing on stderr: the game's diagnostics stay in its log.
 TEST_F(App, TheBotPlaysALongSessionToAScoreOfFifteenOrMore) {
-    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 36000 --scene 2 --save " + save).code, 0);
+    const Result r = RunGame("--headless --autoplay --seed 1 --frames 36000 --scene 2 --save " + save, true);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");
     EXPECT_GE(std::stoi(Get("Highest")), 15);
+}
+
+// A sound card that is not there (card 99 never is) gets the game's one line
+// and nothing from the sound library.
+TEST_F(App, WithoutASoundCardTheGameSaysSoOnce) {
+    const Result r = RunGame("--frames 30 --save " + save, true,
+                             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=hw:99 ");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.starts_with("mirefen: no audio device (")) << r.out;
+    EXPECT_TRUE(r.out.ends_with("; playing without sound\n")) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
 
 TEST_F(App, TheBotCatchesTheTutorialHuntsTadpoleAndTakesItHome) {
@@ -245,6 +260,10 @@ TEST_F(App, BadOptionsAndReplayFilesGetOneClearMessageAndStatusTwo) {
     fs::create_directory(folder);
     testing_support::WriteBytes((folder / "overflow.txt").string(), "99999999999999999999999 tap 0.5 0.5\n");
     testing_support::WriteBytes((folder / "long.txt").string(), std::string(3 << 20, 'x') + "\n");
+    // Larger than any replay may be, without taking the room: a file with a hole.
+    testing_support::WriteBytes((folder / "huge.txt").string(), "");
+    fs::resize_file(folder / "huge.txt", (16 << 20) + 1);
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     const std::string env = Assets([](const fs::path& assets) { fs::remove(assets / "scenes/pond.json"); });
     struct Case {
         std::string args;
@@ -259,6 +278,16 @@ TEST_F(App, BadOptionsAndReplayFilesGetOneClearMessageAndStatusTwo) {
         {base + "--save " + save + " --replay " + (folder / "long.txt").string(), "(3145728 characters)"},
         {base + "--save " + save + " --replay " + folder.string(), "is a folder, not a replay file"},
         {base + "--save " + save + " --scene 1", "--scene 1: this build has no scene 1"},
+        {base + "--save " + save + " --replay /dev/zero", "/dev/zero: is a device, a pipe or a socket, not a replay file"},
+        {base + "--save " + save + " --replay /dev/urandom", "/dev/urandom: is a device, a pipe or a socket"},
+        {base + "--save " + save + " --replay " + (folder / "pipe").string(), "pipe: is a device, a pipe or a socket"},
+        {base + "--save " + save + " --replay " + (folder / "huge.txt").string(),
+         "huge.txt: is larger than a replay file may be (16777216 bytes)"},
+        // Counts are plain digits, whatever stands around them.
+        {base + "--save " + save + " --frames \" 5\"", "--frames takes a whole number of 1 or more"},
+        {base + "--save " + save + " --frames +5", "--frames takes a whole number of 1 or more"},
+        {base + "--save " + save + " --frames \"5 \"", "--frames takes a whole number of 1 or more"},
+        {base + "--save " + save + " --seed \" 5\"", "--seed takes a whole number of 0 or more"},
     };
     for (const Case& c : cases) {
         const Result r = RunGame(c.args, true, env);
@@ -266,6 +295,21 @@ TEST_F(App, BadOptionsAndReplayFilesGetOneClearMessageAndStatusTwo) {
         EXPECT_TRUE(Has(r.out, c.message)) << c.args << "\n" << r.out.substr(0, 400);
         EXPECT_LT(r.out.size(), 1000u) << c.args;
     }
+}
+
+// A key or text with control bytes in it, from an edited save: the listing and
+// the store's message show them escaped, so nothing reaches the terminal raw.
+TEST_F(App, ControlBytesInASaveAreShownEscaped) {
+    Set("Mission", 2);
+    testing_support::RawDb(save).Exec(
+        "INSERT INTO progress VALUES (char(27) || '[2J', 'int', 'x'), ('Bell', 'text', 'a' || char(7) || char(127))");
+    const Result r = RunGame("progress list --save " + save, true);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(std::count_if(r.out.begin(), r.out.end(), [](char c) { return c == 27 || c == 7 || c == 127; }), 0)
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "\\x1b[2J\tint\t0\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Bell\ttext\ta\\x07\\x7f\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "the saved integer \"\\x1b[2J\" in ")) << r.out;
 }
 
 TEST_F(App, ListingOrGettingAMistypedSaveCreatesNothing) {

@@ -1,5 +1,6 @@
 #include "engine/store/SqliteStore.h"
 
+#include "engine/core/Printable.h"
 #include "engine/store/SavePaths.h"
 
 #include <sqlite3.h>
@@ -112,8 +113,6 @@ bool ParseInt32(const std::string& text, int32_t& out) {
     const auto [stop, error] = std::from_chars(text.data(), end, out);
     return !text.empty() && error == std::errc() && stop == end;
 }
-
-std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
 
 }  // namespace
 
@@ -263,7 +262,7 @@ void SqliteStore::LoadRow(sqlite3_stmt* row) {
     const auto value = static_cast<int32_t>(std::clamp<int64_t>(stored, INT32_MIN, INT32_MAX));
     cache_.SetInt(key, value);
     if (storage == SQLITE_INTEGER && stored == value) return;
-    const std::string shown = storage == SQLITE_NULL ? "no value" : ColumnString(row, 2);
+    const std::string shown = storage == SQLITE_NULL ? "no value" : Printable(ColumnString(row, 2));
     Irregular(key, "integer " + where + " is not a 32-bit integer (" + shown + "); it reads as " +
                        std::to_string(value));
 }

@@ -279,7 +279,7 @@ void AttachRocket::LandTadpole(eng::Object& tadpole) {
         m->disableClick = true;
         skippedPlanet = m->secTopPlanet;
         m->hyperJumping = true;
-        Log("TripleJump");
+        Trace("TripleJump");
         sound = au3;
         celebrate(m->tripleText);
     } else if (mostParent_ == m->secTopPlanet.get()) {
@@ -288,7 +288,7 @@ void AttachRocket::LandTadpole(eng::Object& tadpole) {
         if (m->doubleJump) {
             startHyperJump();
             m->disableClick = true;
-            Log("DoubleDoubleJump");
+            Trace("DoubleDoubleJump");
             sound = au3;
             m->hyperJumping = true;
             celebrate(m->doubleText);
