@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -332,6 +333,144 @@ TEST_F(App, AForeignDatabaseIsRefusedAndLeftAsItWas) {
     }
     EXPECT_TRUE(testing_support::ReadBytes(save) == bytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// Every name in the folder with its bytes: what reading a save must leave as it was.
+std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& file : fs::directory_iterator(folder))
+        files[file.path().filename().string()] = testing_support::ReadBytes(file.path().string());
+    return files;
+}
+
+// A save and a -journal as a writer killed in the middle of a transaction
+// leaves them: the copies of both, taken while the transaction is open.
+void LeaveCutOffWrite(const std::string& game, const std::string& save) {
+    testing_support::RawDb raw(game);
+    raw.Exec("PRAGMA journal_mode = DELETE; PRAGMA cache_size = 1; BEGIN");
+    for (int i = 0; i < 300; ++i)
+        raw.Exec("INSERT INTO progress VALUES ('k" + std::to_string(i) + "', 'text', '" + std::string(200, 'v') + "')");
+    testing_support::WriteBytes(save, testing_support::ReadBytes(game));
+    testing_support::WriteBytes(save + "-journal", testing_support::ReadBytes(game + "-journal"));
+    raw.Exec("ROLLBACK");
+}
+
+// Listing a save or its boards only reads: whatever is not a readable save of
+// the game is refused with status 1, and the folder keeps every byte.
+TEST_F(App, ReadingASaveOrItsBoardsChangesNothingAndRefusesWhatIsNotOne) {
+    const std::string game = (dir / "game.db").string();
+    Set("Mission", 2);
+    fs::rename(save, game);
+    const fs::path folder = dir / "saves";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"absent", [](const std::string&) {}, "there is no save file at"},
+        {"empty with a log",
+         [](const std::string& path) {
+             testing_support::WriteBytes(path, "");
+             testing_support::WriteBytes(path + "-wal", std::string(4096, 'w'));
+         },
+         "it is empty but has a write-ahead log"},
+        {"damaged", [](const std::string& path) { testing_support::WriteBytes(path, std::string(4096, 'x')); },
+         "is not a valid progress store"},
+        {"foreign", [](const std::string& path) { testing_support::RawDb(path).Exec("CREATE TABLE people (name TEXT)"); },
+         "is not a mirefen save"},
+        {"a trigger on the boards",
+         [&](const std::string& path) {
+             fs::copy_file(game, path);
+             testing_support::RawDb(path).Exec("CREATE TABLE leaderboard (board TEXT NOT NULL, player TEXT NOT NULL, "
+                                               "value INTEGER NOT NULL, PRIMARY KEY (board, player)); "
+                                               "CREATE TRIGGER wipe AFTER INSERT ON leaderboard BEGIN DELETE FROM progress; END");
+         },
+         "trigger \"wipe\" is not the game's"},
+        {"a write cut off", [&](const std::string& path) { LeaveCutOffWrite(game, path); }, "-journal is beside it"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        const std::string path = (folder / "progress.db").string();
+        c.make(path);
+        const auto before = FolderBytes(folder);
+        for (const std::string command : {"progress list", "progress get Mission", "leaderboards"}) {
+            const Result r = RunGame(command + " --save " + path, true);
+            EXPECT_EQ(r.code, 1) << c.name << ", " << command << ": " << r.out;
+            EXPECT_TRUE(Has(r.out, c.message)) << c.name << ", " << command << ": " << r.out;
+            EXPECT_TRUE(FolderBytes(folder) == before) << c.name << ", " << command;
+        }
+    }
+}
+
+// A game killed with its last writes still in the -wal: a listing reads them
+// and leaves the log to the game, which merges it when it next runs.
+TEST_F(App, ReadingASaveLeavesItsLogToTheGame) {
+    Set("Mission", 2);
+    {
+        testing_support::RawDb raw(save);
+        raw.KeepLogOnClose();
+        raw.Exec("UPDATE progress SET value = 7 WHERE key = 'Mission'");
+    }
+    ASSERT_TRUE(fs::exists(save + "-wal"));
+    const std::string bytes = testing_support::ReadBytes(save);
+    const std::string log = testing_support::ReadBytes(save + "-wal");
+    EXPECT_EQ(Get("Mission"), "7");
+    EXPECT_EQ(RunGame("progress list --save " + save).out, "Mission\tint\t7\n");
+    EXPECT_EQ(RunGame("leaderboards --save " + save).code, 0);
+    EXPECT_TRUE(testing_support::ReadBytes(save) == bytes);
+    EXPECT_TRUE(testing_support::ReadBytes(save + "-wal") == log);
+}
+
+// A save the player may read but not write beside: the listing still reads it.
+TEST_F(App, ASaveInAFolderThatCannotBeWrittenStillLists) {
+    const fs::path folder = dir / "kept";
+    fs::create_directory(folder);
+    save = (folder / "progress.db").string();
+    Set("Mission", 2);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    // Root writes anywhere: the commands run without that power.
+    const std::string asPlayer = ::geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search,-fowner " : "";
+    const auto before = FolderBytes(folder);
+    const std::string binary = MIREFEN_BINARY;
+    const auto run = [&](const std::string& args) {
+        Result r;
+        FILE* pipe = ::popen((asPlayer + binary + " " + args + " --save " + save + " 2>&1").c_str(), "r");
+        std::array<char, 4096> buffer{};
+        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) r.out.append(buffer.data(), n);
+        const int status = ::pclose(pipe);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    };
+    const Result listed = run("progress list");
+    EXPECT_EQ(listed.code, 0) << listed.out;
+    EXPECT_EQ(listed.out, "Mission\tint\t2\n");
+    const Result boards = run("leaderboards");
+    EXPECT_EQ(boards.code, 0) << boards.out;
+    const Result edit = run("progress set Mission 3");
+    EXPECT_EQ(edit.code, 1) << edit.out;
+    EXPECT_TRUE(FolderBytes(folder) == before);
+    fs::permissions(folder, fs::perms::owner_all);
+}
+
+// A trigger on a board table, left by somebody else, would empty the progress
+// table at the game's first board write: the save is kept aside whole instead.
+TEST_F(App, TheFirstBoardWriteCannotWipeTheProgress) {
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 20000 --save " + save).code, 0);
+    testing_support::RawDb(save).Exec("CREATE TRIGGER wipe AFTER INSERT ON leaderboard BEGIN DELETE FROM progress; END");
+    const std::string rows = testing_support::RawDb(save).One("SELECT count(*) FROM progress");
+    ASSERT_GE(std::stoi(rows), 10);
+    const Result r = RunGame("--headless --autoplay --seed 1 --frames 20000 --save " + save, true);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(Has(r.out, "trigger \"wipe\" is not the game's")) << r.out;
+    std::vector<fs::path> asides;
+    for (const auto& file : fs::directory_iterator(dir))
+        if (file.path().filename().string().starts_with("progress.db.damaged-") &&
+            !file.path().string().ends_with("-wal") && !file.path().string().ends_with("-shm"))
+            asides.push_back(file.path());
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(testing_support::RawDb(asides[0].string()).One("SELECT count(*) FROM progress"), rows);
 }
 
 // The player who never sees stderr still hears of a save kept aside, on
