@@ -112,10 +112,12 @@ TEST_F(App, TheBotPlaysALongSessionToAScoreOfFifteenOrMore) {
 }
 
 // A sound card that is not there (card 99 never is) gets the game's one line
-// and nothing from the sound library.
+// and nothing from the sound library. (The sanitizer build's leak report is
+// off here: the window's system libraries keep allocations past exit, and
+// this test reads every line the game prints.)
 TEST_F(App, WithoutASoundCardTheGameSaysSoOnce) {
     const Result r = RunGame("--frames 30 --save " + save, true,
-                             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=hw:99 ");
+                             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=hw:99 ASAN_OPTIONS=detect_leaks=0 ");
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.out.starts_with("mirefen: no audio device (")) << r.out;
     EXPECT_TRUE(r.out.ends_with("; playing without sound\n")) << r.out;
@@ -254,6 +256,70 @@ TEST_F(App, ContentMistakesAtLoadOrAtCloneTimeNameFileObjectAndField) {
     r = RunGame("--headless --autoplay --seed 1 --scene 2 --frames 20000 --save " + save, true, env);
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(Has(r.out, "prefabs/planet_") && Has(r.out, ": Sprite.bogusField: no such field")) << r.out;
+}
+
+// Objects nested `levels` deep in JSON, the innermost holding `inside`.
+std::string Nested(int levels, const std::string& inside) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+    text += inside;
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+// Content made to break the loader: each ends in one message naming the file
+// and the line or the object, and status 2, instead of a crash.
+TEST_F(App, HostileContentEndsInOneLoadError) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;  // relative to the assets folder
+        std::string message;
+    };
+    std::map<std::string, std::string> chain;  // seventeen prefabs, each including the next
+    for (int i = 0; i < 17; ++i)
+        chain["prefabs/link" + std::to_string(i) + ".json"] =
+            i < 16 ? R"({"name": "L", "children": [ {"prefab": "link)" + std::to_string(i + 1) + R"("} ]})" : R"({"name": "End"})";
+    chain["scenes/run.json"] = R"({"objects": [ {"prefab": "link0"} ]})";
+    const Case cases[] = {
+        {"a prefab that includes itself",
+         {{"prefabs/loop.json", R"({"name": "L", "children": [ {"prefab": "loop"} ]})"},
+          {"scenes/run.json", R"({"objects": [ {"prefab": "loop"} ]})"}},
+         R"(prefabs/loop.json: /L: prefab "loop" includes itself (loop > loop))"},
+        {"two prefabs that include each other",
+         {{"prefabs/ring_a.json", R"({"name": "A", "children": [ {"prefab": "ring_b"} ]})"},
+          {"prefabs/ring_b.json", R"({"name": "B", "children": [ {"prefab": "ring_a"} ]})"},
+          {"scenes/run.json", R"({"objects": [ {"prefab": "ring_a"} ]})"}},
+         R"(prefabs/ring_b.json: /A/B: prefab "ring_a" includes itself (ring_a > ring_b > ring_a))"},
+        {"prefabs included too deep", chain, R"(prefab "link16" includes prefabs deeper than 16 levels)"},
+        {"objects nested thousands deep in one file",
+         {{"scenes/run.json", R"({"objects": [)" + Nested(5000, "") + "]}"}},
+         "scenes/run.json:1:1337: nested deeper than 100 levels"},
+        {"objects nested too deep through prefabs",
+         {{"prefabs/deep.json", Nested(30, R"({"prefab": "deeper"})")},
+          {"prefabs/deeper.json", Nested(30, "")},
+          {"scenes/run.json", R"({"objects": [ {"prefab": "deep"} ]})"}},
+         "prefabs/deeper.json: /n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n: "
+         "objects nested deeper than 50 levels"},
+        {"pools of pools",
+         {{"prefabs/leaf.json", R"({"name": "Leaf"})"},
+          {"prefabs/many.json", R"({"name": "Many", "children": [ {"prefab": "leaf", "repeat": 10000} ]})"},
+          {"scenes/run.json", R"({"objects": [ {"prefab": "many", "repeat": 10000} ]})"}},
+         "more than 100000 objects in one build"},
+        {"a number beyond any float", {{"scenes/run.json", "{\"objects\": [\n  {\"name\": \"A\", \"rotation\": 1e99999}]}"}},
+         "scenes/run.json:2:29: number overflow parsing '1e99999'"},
+        {"a syntax error", {{"prefabs/broken.json", "{\"name\": \"A\",\n \"children\": [ }"}},
+         "prefabs/broken.json:2:16: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "assets");
+        const std::string env = Assets([&](const fs::path& assets) {
+            for (const auto& [file, text] : c.files) testing_support::WriteBytes((assets / file).string(), text);
+        });
+        const Result r = RunGame("--headless --scene 2 --frames 5 --save " + save, true, env);
+        EXPECT_EQ(r.code, 2) << c.name;
+        EXPECT_TRUE(Has(r.out, c.message)) << c.name << ": " << r.out.substr(0, 600);
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.name << ": " << r.out.substr(0, 600);
+    }
 }
 
 TEST_F(App, BadOptionsAndReplayFilesGetOneClearMessageAndStatusTwo) {
@@ -430,19 +496,14 @@ TEST_F(App, ASaveInAFolderThatCannotBeWrittenStillLists) {
     save = (folder / "progress.db").string();
     Set("Mission", 2);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    struct Writable {
+        fs::path folder;
+        ~Writable() { fs::permissions(folder, fs::perms::owner_all); }
+    } writableAtTheEnd{folder};
     // Root writes anywhere: the commands run without that power.
     const std::string asPlayer = ::geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search,-fowner " : "";
     const auto before = FolderBytes(folder);
-    const std::string binary = MIREFEN_BINARY;
-    const auto run = [&](const std::string& args) {
-        Result r;
-        FILE* pipe = ::popen((asPlayer + binary + " " + args + " --save " + save + " 2>&1").c_str(), "r");
-        std::array<char, 4096> buffer{};
-        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) r.out.append(buffer.data(), n);
-        const int status = ::pclose(pipe);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    };
+    const auto run = [&](const std::string& command) { return RunGame(command + " --save " + save, true, asPlayer); };
     const Result listed = run("progress list");
     EXPECT_EQ(listed.code, 0) << listed.out;
     EXPECT_EQ(listed.out, "Mission\tint\t2\n");
@@ -451,7 +512,6 @@ TEST_F(App, ASaveInAFolderThatCannotBeWrittenStillLists) {
     const Result edit = run("progress set Mission 3");
     EXPECT_EQ(edit.code, 1) << edit.out;
     EXPECT_TRUE(FolderBytes(folder) == before);
-    fs::permissions(folder, fs::perms::owner_all);
 }
 
 // A trigger on a board table, left by somebody else, would empty the progress
