@@ -54,9 +54,16 @@ std::unique_ptr<BoardBook> BoardBook::Open(const std::string& path, std::string&
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // The statements the save's check knows the tables by, made only when missing.
-    const std::string schema = "PRAGMA synchronous = FULL;" + IfMissing(kLeaderboardTableSql) + ";" +
-                               IfMissing(kLeaderboardOutboxTableSql) + ";";
+    // The writes come from the game thread, so they make no disk sync of their
+    // own: in the write-ahead log a commit is safe from a kill the moment it is
+    // made, and reaches the disk with the next commit of the progress store (its
+    // sync covers the whole log) or when the game closes the save. Checkpoints,
+    // which sync, are left to the store's connection. The tables are made, when
+    // missing, by the statements the save's check knows them by.
+    const std::string schema = std::string("PRAGMA journal_mode = WAL;"
+                                           "PRAGMA synchronous = NORMAL;"
+                                           "PRAGMA wal_autocheckpoint = 0;") +
+                               IfMissing(kLeaderboardTableSql) + ";" + IfMissing(kLeaderboardOutboxTableSql) + ";";
     if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = "cannot keep the boards in " + path + ": " + sqlite3_errmsg(db);
         return nullptr;
