@@ -4,6 +4,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/Show.h"
+#include "game/Tags.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/PageManager.h"
 #include "game/shell/BriefEnable.h"
@@ -88,7 +89,7 @@ eng::Routine PondManager::DelayStartComment() {
 
 eng::Routine PondManager::DelayPlayToChangeArea() {
     co_await eng::Wait(8.0);
-    if (playButtonObj) playButtonObj->tag = "ChoosePlace";
+    if (playButtonObj) playButtonObj->tag = tags::ChoosePlace;
 }
 
 eng::Routine PondManager::DelayUnlockBox() {

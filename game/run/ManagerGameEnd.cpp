@@ -8,6 +8,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/Show.h"
+#include "game/Tags.h"
 #include "game/catalogue/TadpoleInfo.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
@@ -139,7 +140,7 @@ void ManagerGame::Revive() {
         eng::Object* look = planetToLookAt.get();
         eng::Object* lookParent = look != nullptr ? look->parent() : nullptr;
         bool nearAndPlain = look != nullptr && view.y - look->position().y < 6.3f &&
-                            (lookParent == nullptr || (lookParent->tag != "ManyRing" && lookParent->tag != "RandomPos"));
+                            (lookParent == nullptr || (lookParent->tag != tags::ManyRing && lookParent->tag != tags::RandomPos));
         eng::Object* onto = nearAndPlain ? look : thirdTopPlanet.get();
         if (onto != nullptr) {
             Vec3 p = onto->position();

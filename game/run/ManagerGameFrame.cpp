@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Tags.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
 #include "game/run/ManagerGame.h"
@@ -35,13 +36,13 @@ void ManagerGame::PromptTaps() {
     const eng::Object* hit = world().TappedObject();
     if (hit == nullptr) return;
     const std::string& tag = hit->tag;
-    if (tag == "CancelRevive") {
+    if (tag == tags::CancelRevive) {
         cancelRevive = true;
         if (plane) plane->object().SetActive(false);
         for (auto* o : {&reviveScene, &reviveButton, &normalReviveScene, &rateUs})
             if (*o) (*o)->SetActive(false);
         GameOver();
-    } else if (tag == "BuyRevive") {
+    } else if (tag == tags::BuyRevive) {
         eng::Store& saved = store();
         int32_t price = RevivePrice();
         if (saved.GetInt(keys::CoinCount) < price) {
