@@ -70,7 +70,7 @@ const std::string& Text(const PondDriver& pd, const std::string& path) {
 }
 
 void MenuDown(PondDriver& pd) {
-    pd.TapObject(pd.Find("/Menu/Button"));
+    pd.TapObject(pd.Find("/TopRight/Menu/Button"));
     ASSERT_TRUE(pd.RunUntil([&] { return !pd.pond->menuDown; }));
 }
 
@@ -86,7 +86,7 @@ TEST(PondPanelPrefabs, CarryTheLinkedPathsTagsAndData) {
     }
     int code = 1;
     for (int n = 1; n <= 8; ++n, code *= 10) {
-        Object& buy = pd->Find("/Shop/Strip/Turtles/Buy" + std::to_string(n));
+        Object& buy = pd->Find("/Shop/Window/Strip/Turtles/Buy" + std::to_string(n));
         EXPECT_EQ(buy.tag, "BuyTurtle");
         const auto* d = buy.Get<game::StoreDetails>();
         ASSERT_NE(d, nullptr);
@@ -95,9 +95,9 @@ TEST(PondPanelPrefabs, CarryTheLinkedPathsTagsAndData) {
         EXPECT_FALSE(d->detailName.empty());
         EXPECT_FALSE(buy.Find("Owned")->activeSelf());
     }
-    for (auto [path, tag] : {std::pair{"/Shop/Strip/TurtleUp", "TurtleUp"}, {"/Shop/Strip/TurtleDown", "TurtleDown"},
-                             {"/Shop/Strip/Next", "Next"}, {"/Shop/Strip/Corals/Basic", "Basic"},
-                             {"/Shop/Strip/Corals/Premium", "Premium"}, {"/Shop/Close", "CloseStore"},
+    for (auto [path, tag] : {std::pair{"/Shop/Window/Strip/TurtleUp", "TurtleUp"}, {"/Shop/Window/Strip/TurtleDown", "TurtleDown"},
+                             {"/Shop/Window/Strip/Next", "Next"}, {"/Shop/Window/Strip/Corals/Basic", "Basic"},
+                             {"/Shop/Window/Strip/Corals/Premium", "Premium"}, {"/Shop/Close", "CloseStore"},
                              {"/Shop/Confirmation/Yes", "Buy"}, {"/Shop/Confirmation/No", "NoBuy"},
                              {"/CharacterMenu/Back", "CharacterMenuBack"}, {"/CharacterMenu/PageOne", "PageOne"},
                              {"/CharacterMenu/PageTwo", "PageTwo"}})
@@ -229,15 +229,15 @@ TEST(PondInfoPanel, CharacterFromTheMenuShowsSelectedAndGoesBackUnlessItIsTheRun
 
 struct Shop {
     std::unique_ptr<PondDriver> pd = Pond(1);
-    Object& list = pd->Find("/Shop/Strip/Turtles");
-    Object& strip = pd->Find("/Shop/Strip");
+    Object& list = pd->Find("/Shop/Window/Strip/Turtles");
+    Object& strip = pd->Find("/Shop/Window/Strip");
     game::StoreManager& store = *list.Get<game::StoreManager>();
 
     Shop() {
         MenuDown(*pd);
-        pd->TapObject(pd->Find("/Menu/Shop"));
+        pd->TapObject(pd->Find("/TopRight/Menu/Shop"));
     }
-    void Press(const std::string& button) { pd->TapObject(pd->Find("/Shop/Strip/" + button)); }
+    void Press(const std::string& button) { pd->TapObject(pd->Find("/Shop/Window/Strip/" + button)); }
     void Settle() { pd->tw.RunSeconds(3.0); }
 };
 
@@ -279,7 +279,7 @@ TEST(PondShopPages, NextAlternatesTheStripFromWhereverItIs) {
     shop.Settle();
     EXPECT_EQ(shop.strip.position(), (eng::Vec3{2.27f, -0.15f, 0.0f}));
     // The coral page now faces the player, with its own way back.
-    EXPECT_NEAR(shop.pd->Find("/Shop/Strip/Corals/Basic").position().x, 0.0f, 0.01f);
+    EXPECT_NEAR(shop.pd->Find("/Shop/Window/Strip/Corals/Basic").position().x, 0.0f, 0.01f);
     shop.Press("Corals/Back");
     shop.Settle();
     EXPECT_EQ(shop.strip.position(), (eng::Vec3{-3.53f, -0.15f, 0.0f}));
@@ -382,7 +382,7 @@ TEST(PondPan, AnOpenPanelPullsTheViewHome) {
     Pan pan;
     pan.Drag(-2.0f);
     MenuDown(*pan.pd);
-    pan.pd->TapObject(pan.pd->Find("/Menu/Shop"));
+    pan.pd->TapObject(pan.pd->Find("/TopRight/Menu/Shop"));
     EXPECT_TRUE(pan.swipe.backToOri);
     pan.Drag(-0.5f);  // dragging does not move it
     EXPECT_NEAR(pan.ViewX(), 0.0f, 0.02f);
@@ -528,7 +528,7 @@ struct Keypad {
     }
     void Open() {
         MenuDown(*pd);
-        pd->TapObject(pd->Find("/Menu/Gift"));
+        pd->TapObject(pd->Find("/TopRight/Menu/Gift"));
         pad = pd->pond->np;
     }
     void Press(char digit) {
@@ -557,7 +557,7 @@ TEST(PondKeypad, SixPressesGiveTheGiftOncePerSaveAndTheKeypadGoes) {
         eng::Store& saved = kp.pd->tw.store;
         EXPECT_EQ(saved.GetInt("CoinCount"), c.gift ? 3120 : 120) << what;
         EXPECT_EQ(saved.Has("FreeGems"), c.gift || c.hadGift) << what;
-        EXPECT_EQ(kp.pd->Find("/Menu/Gift").activeSelf(), !c.gift) << what;
+        EXPECT_EQ(kp.pd->Find("/TopRight/Menu/Gift").activeSelf(), !c.gift) << what;
         if (c.gift) {
             EXPECT_EQ(Text(*kp.pd, "/Hud/CoinText"), "3120");
         }
@@ -574,7 +574,7 @@ TEST(PondKeypad, TheGiftCodeAgainOnTheSameSaveAddsNothing) {
     kp.PressAll(kGiftDigits);
     kp.pd->tw.RunSeconds(0.5);
     EXPECT_EQ(kp.pd->tw.store.GetInt("CoinCount"), 3120);
-    kp.pd->Find("/Menu/Gift").SetActive(true);  // even if the button were there again
+    kp.pd->Find("/TopRight/Menu/Gift").SetActive(true);  // even if the button were there again
     kp.pd->tw.RunSeconds(1.0);
     kp.Open();
     ASSERT_TRUE(kp.pad);

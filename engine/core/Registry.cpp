@@ -161,6 +161,11 @@ void RegisterBuiltinTypes() {
     Registry::Define<Camera>("Camera")
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("background", &Camera::background);
+    Registry::Define<Anchor>("Anchor")
+        .Field("edge", &Anchor::edge)
+        .Field("follow", &Anchor::follow)
+        .Field("cover", &Anchor::cover);
+    Registry::Define<ClipRect>("ClipRect").Field("size", &ClipRect::size).Field("offset", &ClipRect::offset);
     Registry::Define<Notice>("Notice").Field("seconds", &Notice::seconds);
 }
 

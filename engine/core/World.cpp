@@ -109,6 +109,8 @@ void World::ComponentAdded(Component& c) {
         colliders_.push_back(col);
     } else if (auto* anim = dynamic_cast<Animator*>(&c)) {
         animators_.push_back(anim);
+    } else if (auto* anchor = dynamic_cast<Anchor*>(&c)) {
+        anchors_.push_back(anchor);
     } else if (auto* src = dynamic_cast<AudioSource*>(&c)) {
         sources_.push_back(src);
     }
@@ -205,6 +207,7 @@ void World::Frame(const InputState& in, double measuredSeconds) {
 
     input_.Sample(in);
     mailbox_.Deliver();
+    ApplyAnchors();
     if (const Object* modal = modal_.get()) {
         RunSetups(modal);
         RunTaps(modal);
@@ -305,6 +308,36 @@ void World::RunContacts() {
     }
 }
 
+void World::ApplyAnchors() {
+    if (anchors_.empty()) return;
+    const Camera* cam = mainCamera();
+    ViewArea area = VisibleArea(cam, screenSize);
+    Vec2 designed = DesignedHalf(cam);
+    Vec2 extra = area.half - designed;
+    float cover = std::max(area.half.x / designed.x, area.half.y / designed.y);
+    for (Anchor* anchor : anchors_) {
+        if (!anchor->enabled) continue;
+        Object& o = anchor->object();
+        if (!anchor->started) {
+            anchor->started = true;
+            anchor->cameraStart = area.centre;
+        }
+        Vec2 travel = area.centre - anchor->cameraStart;
+        Vec2 shift{anchor->edge.x * extra.x + anchor->follow.x * travel.x,
+                   anchor->edge.y * extra.y + anchor->follow.y * travel.y};
+        Vec3 p = o.localPosition();
+        o.SetLocalPosition(Vec2{p.x + shift.x - anchor->appliedShift.x, p.y + shift.y - anchor->appliedShift.y});
+        anchor->appliedShift = shift;
+        float scale = anchor->cover ? cover : 1.0f;
+        if (scale != anchor->appliedScale) {
+            Vec3 s = o.localScale();
+            float k = scale / anchor->appliedScale;
+            o.SetLocalScale(Vec3{s.x * k, s.y * k, s.z});
+            anchor->appliedScale = scale;
+        }
+    }
+}
+
 void World::FinishFrame() {
     for (Animator* anim : animators_)
         if (anim->enabled && anim->object().activeInHierarchy()) anim->phase += double(dt_) * anim->speed;
@@ -322,6 +355,8 @@ void World::FinishFrame() {
         requestedScene_ = -1;
         LoadScene(scene);
     }
+    // What is drawn now, and tapped at the next frame, stands where this frame's camera puts it.
+    ApplyAnchors();
 }
 
 void World::DestroyNow(Object& object) {
@@ -337,6 +372,8 @@ void World::DestroyNow(Object& object) {
             colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), col), colliders_.end());
         if (auto* anim = dynamic_cast<Animator*>(c.get()))
             animators_.erase(std::remove(animators_.begin(), animators_.end(), anim), animators_.end());
+        if (auto* anchor = dynamic_cast<Anchor*>(c.get()))
+            anchors_.erase(std::remove(anchors_.begin(), anchors_.end(), anchor), anchors_.end());
         if (auto* src = dynamic_cast<AudioSource*>(c.get())) {
             if (audio_ != nullptr) audio_->Stop(src->sequence());
             sources_.erase(std::remove(sources_.begin(), sources_.end(), src), sources_.end());
@@ -360,24 +397,23 @@ Camera* World::mainCamera() const {
     return nullptr;
 }
 
+ViewArea World::visibleArea() const { return VisibleArea(mainCamera(), screenSize); }
+
 float World::PixelsPerUnit() const {
-    Camera* cam = mainCamera();
-    float size = cam != nullptr ? cam->orthographicSize : 5.0f;
-    return screenSize.y / (2.0f * size);
+    ViewArea area = visibleArea();
+    return screenSize.y / (2.0f * area.half.y);
 }
 
 Vec2 World::ScreenToWorld(Vec2 px) const {
-    Camera* cam = mainCamera();
-    Vec2 centre = cam != nullptr ? cam->object().position().xy() : Vec2{};
-    float ppu = PixelsPerUnit();
-    return {centre.x + (px.x - screenSize.x * 0.5f) / ppu, centre.y - (px.y - screenSize.y * 0.5f) / ppu};
+    ViewArea area = visibleArea();
+    float ppu = screenSize.y / (2.0f * area.half.y);
+    return {area.centre.x + (px.x - screenSize.x * 0.5f) / ppu, area.centre.y - (px.y - screenSize.y * 0.5f) / ppu};
 }
 
 Vec2 World::WorldToScreen(Vec2 w) const {
-    Camera* cam = mainCamera();
-    Vec2 centre = cam != nullptr ? cam->object().position().xy() : Vec2{};
-    float ppu = PixelsPerUnit();
-    return {screenSize.x * 0.5f + (w.x - centre.x) * ppu, screenSize.y * 0.5f - (w.y - centre.y) * ppu};
+    ViewArea area = visibleArea();
+    float ppu = screenSize.y / (2.0f * area.half.y);
+    return {screenSize.x * 0.5f + (w.x - area.centre.x) * ppu, screenSize.y * 0.5f - (w.y - area.centre.y) * ppu};
 }
 
 // ------------------------------------------------------------------ audio

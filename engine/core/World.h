@@ -4,7 +4,8 @@
 //
 // One frame, in this order:
 //   1. input is sampled (tap, held, pointer, back), then the completions that
-//      services posted to the mailbox since the last frame are delivered;
+//      services posted to the mailbox since the last frame are delivered, and
+//      the anchors are applied (see Anchor);
 //   2. set-up of every enabled behaviour on an active object that has not set up
 //      yet, ordered by its type's order value, then by scene order (creation);
 //   3. own-tap: on a tap, the front-most collider under the pointer; every enabled
@@ -19,7 +20,8 @@
 //      flag turned on this frame, sets up first). An object that leaves its
 //      parent ends its contacts with that parent's subtree, so one that still
 //      overlaps what it was attached to enters it afresh;
-//   8. animators advance, removals take effect, then a requested scene load;
+//   8. animators advance, removals take effect, then a requested scene load,
+//      and the anchors are applied again;
 //   9. the store commits what this frame wrote, and a notice it has for the
 //      player is shown (see ShowNotice);
 // and then the caller draws. No behaviour gets a tap, a step or a contact
@@ -45,9 +47,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/ViewArea.h"
 
 namespace eng {
 
+class Anchor;
 class Animator;
 class AudioSink;
 class AudioSource;
@@ -126,6 +130,8 @@ public:
     // ----- view -----
     Camera* mainCamera() const;
     Vec2 screenSize{540.0f, 960.0f};  // pixels
+    // The world rectangle the main camera shows on this screen (see ViewArea.h).
+    ViewArea visibleArea() const;
     Vec2 ScreenToWorld(Vec2 pixels) const;
     Vec2 WorldToScreen(Vec2 world) const;
     float PixelsPerUnit() const;
@@ -180,6 +186,8 @@ private:
     void RunContacts();
     bool SetUpForEvents(Behaviour& b);
     void FinishFrame();
+    // Moves (and scales) the anchored objects for this screen and camera (see Anchor).
+    void ApplyAnchors();
     void SortBehaviours();
     void DestroyNow(Object& object);
     void ClearScene();
@@ -204,6 +212,7 @@ private:
     bool behavioursDirty_ = false;
     std::vector<Collider*> colliders_;
     std::vector<Animator*> animators_;
+    std::vector<Anchor*> anchors_;
     std::vector<AudioSource*> sources_;
     std::vector<Object*> pendingRemoval_;
     ContactPairs contacts_;

@@ -22,13 +22,37 @@ T* As(Component& c) {
     return &c.type() == TypeSlot<T>::info ? static_cast<T*>(&c) : nullptr;
 }
 
+// The clip for an object's subtree: its ClipRect's world bounds cut by the
+// parent's clip; the parent's clip (or none) when it has no ClipRect.
+const ClipBox* ClipOf(const Object& o, const Affine& matrix, const ClipBox* parentClip, ClipBox& out) {
+    const ClipRect* rect = nullptr;
+    for (const auto& c : o.components())
+        if (auto* r = As<ClipRect>(*c); r != nullptr && Drawable(*r)) rect = r;
+    if (rect == nullptr) return parentClip;
+    Vec2 h = rect->size * 0.5f;
+    Vec2 lo{}, hi{};
+    bool first = true;
+    for (Vec2 corner : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}}) {
+        Vec2 p = matrix.Apply(rect->offset + corner);
+        lo = first ? p : Vec2{std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = first ? p : Vec2{std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        first = false;
+    }
+    if (parentClip != nullptr) {
+        lo = {std::max(lo.x, parentClip->lo.x), std::max(lo.y, parentClip->lo.y)};
+        hi = {std::min(hi.x, parentClip->hi.x), std::min(hi.y, parentClip->hi.y)};
+    }
+    out = {lo, hi};
+    return &out;
+}
+
 }  // namespace
 
 void DrawList::Build(const World& world) {
     items_.clear();
     for (const auto& object : world.objects())
         if (object->parent() == nullptr && object->activeSelf() && !object->removed())
-            Visit(*object, Affine{}, 0, 1.0f, nullptr);
+            Visit(*object, Affine{}, 0, 1.0f, nullptr, nullptr);
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
@@ -38,7 +62,7 @@ void DrawList::Build(const World& world) {
 }
 
 void DrawList::Visit(Object& o, const Affine& parent, int parentLayer, float parentAlpha,
-                     const double* parentSwimPhase) {
+                     const double* parentSwimPhase, const ClipBox* parentClip) {
     Pose pose;
     double swimPhase = 0.0;
     bool swims = false;
@@ -60,6 +84,8 @@ void DrawList::Visit(Object& o, const Affine& parent, int parentLayer, float par
                                          Vec2{s.x, s.y} * pose.scale);
     int layer = o.layerSet ? o.layer : parentLayer;
     float alpha = parentAlpha * pose.alpha;
+    ClipBox clip;
+    const ClipBox* clipping = ClipOf(o, matrix, parentClip, clip);
 
     for (const auto& c : o.components()) {
         if (!Drawable(*c)) continue;
@@ -85,11 +111,15 @@ void DrawList::Visit(Object& o, const Affine& parent, int parentLayer, float par
         item.component = c.get();
         item.matrix = matrix;
         item.alpha = alpha;
+        if (clipping != nullptr) {
+            item.clipped = true;
+            item.clip = *clipping;
+        }
         items_.push_back(item);
     }
 
     for (Object* child : o.children())
-        if (child->activeSelf() && !child->removed()) Visit(*child, matrix, layer, alpha, swims ? &swimPhase : nullptr);
+        if (child->activeSelf() && !child->removed()) Visit(*child, matrix, layer, alpha, swims ? &swimPhase : nullptr, clipping);
 }
 
 }  // namespace eng::sdl

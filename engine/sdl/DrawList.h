@@ -21,6 +21,13 @@ namespace eng::sdl {
 
 enum class DrawKind : uint8_t { Sprite, Text, Trail, Particles };
 
+// An axis-aligned world rectangle that a drawable is clipped to.
+struct ClipBox {
+    Vec2 lo{};  // world units; the origin
+    Vec2 hi{};  // world units; the origin
+    bool operator==(const ClipBox&) const = default;
+};
+
 struct DrawItem {
     DrawKind kind = DrawKind::Sprite;  // which component type `component` is
     int layer = 0;                     // the object's effective layer; 0
@@ -30,6 +37,8 @@ struct DrawItem {
     Component* component = nullptr;    // the drawable; valid for this frame only
     Affine matrix;                     // posed local-to-world matrix of the object; identity
     float alpha = 1.0f;                // opacity factor from animators on and above the object; 1
+    bool clipped = false;              // drawn only inside `clip`; false
+    ClipBox clip;                      // the bounds of the ClipRects on and above the object, intersected
 };
 
 class DrawList {
@@ -39,7 +48,9 @@ public:
 
 private:
     // parentSwimPhase: the phase of the parent's swim clip, or nullptr when it does not swim.
-    void Visit(Object& object, const Affine& parent, int parentLayer, float parentAlpha, const double* parentSwimPhase);
+    // clip: the clip of the parent's subtree, or nullptr when it draws unclipped.
+    void Visit(Object& object, const Affine& parent, int parentLayer, float parentAlpha, const double* parentSwimPhase,
+               const ClipBox* clip);
 
     std::vector<DrawItem> items_;  // kept between frames so steady play does not allocate
 };

@@ -50,10 +50,11 @@ TEST(ViewFit, KeepsPortraitAspectsAndLetterboxesTheRest) {
         ViewRect view;
     } cases[] = {
         {540, 960, {0, 0, 540, 960}},      // 9:16 fills the window
-        {1080, 1920, {0, 0, 1080, 1920}},  // and at any density
-        {900, 1950, {0, 0, 900, 1950}},    // 9:19.5 still fills it
-        {1000, 600, {331, 0, 338, 600}},   // landscape: pillars
-        {400, 1200, {0, 166, 400, 867}},   // taller than 9:19.5: bars
+        {1080, 2340, {0, 0, 1080, 2340}},  // 9:19.5 and at any density
+        {900, 2100, {0, 0, 900, 2100}},    // 9:21 still fills it
+        {768, 1024, {0, 0, 768, 1024}},    // and 3:4
+        {1280, 720, {370, 0, 540, 720}},   // landscape: pillars
+        {400, 1200, {0, 133, 400, 933}},   // taller than 9:21: bars
         {0, 0, {0, 0, 0, 0}},              // minimised
     };
     for (const Case& c : cases) EXPECT_EQ(FitView(c.w, c.h), c.view) << c.w << "x" << c.h;
@@ -310,4 +311,55 @@ TEST_F(WorldFixture, OffscreenDrawShowsArtAndLogsAMissingPictureOnce) {
     int mentions = 0;
     for (const std::string& line : world.log().lines()) mentions += line.find("no_such_picture") != std::string::npos;
     EXPECT_EQ(mentions, 1);
+}
+
+// A ClipRect cuts what its object and its subtree draw; one inside another is
+// cut by both, and what lies outside every clip is drawn whole.
+TEST_F(WorldFixture, AClipRectCutsItsSubtreeAndANestedOneCutsByBoth) {
+    world.fixedStep = true;
+    world.CreateObject("Camera").Add<Camera>().background = {0, 0, 1, 1};
+    auto square = [&](Object& o, Color c, Vec2 scale) {
+        o.SetLocalScale(scale);
+        auto& s = o.Add<Sprite>();
+        s.picture = "overlay";
+        s.color = c;
+    };
+    Object& panel = world.CreateObject("Panel");
+    panel.Add<ClipRect>().size = {2, 2};
+    square(world.CreateObject("Card", &panel), {1, 1, 1, 1}, {8, 8});
+    Object& strip = world.CreateObject("Strip", &panel);
+    strip.layer = 1;
+    strip.layerSet = true;
+    auto& narrow = strip.Add<ClipRect>();
+    narrow.size = {0.5f, 6};
+    narrow.offset = {0.5f, 0};
+    square(world.CreateObject("Red", &strip), {1, 0, 0, 1}, {8, 8});
+    Object& free = world.CreateObject("Free");
+    free.SetLocalPosition(Vec2{0, -3.5f});
+    square(free, {0, 1, 0, 1}, {8, 0.5f});
+
+    std::string error;
+    auto display = Display::Open({108, 192, true, MIREFEN_ASSETS_DIR, {}}, error);
+    ASSERT_NE(display, nullptr) << error;
+    world.Frame({}, 0.0);
+    display->Draw(world);
+    display->Present();
+    auto path = (std::filesystem::temp_directory_path() / "sdl_clip_test.png").string();
+    ASSERT_TRUE(display->SaveScreenshot(path, error)) << error;
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    auto pixel = [&](int x, int y) {
+        auto* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
+        return reinterpret_cast<uint32_t*>(row)[x] & 0xFFFFFFu;
+    };
+    // 19.2 pixels a unit: the panel's clip spans x 35..73, y 77..115; the strip's x 61..66.
+    EXPECT_EQ(pixel(50, 96), 0xFFFFFFu) << "inside the panel";
+    EXPECT_EQ(pixel(30, 96), 0x0000FFu) << "left of the panel: cut";
+    EXPECT_EQ(pixel(54, 70), 0x0000FFu) << "above the panel: cut";
+    EXPECT_EQ(pixel(63, 96), 0xFF0000u) << "inside both clips";
+    EXPECT_EQ(pixel(63, 70), 0x0000FFu) << "inside the strip's clip but above the panel's: cut by both";
+    EXPECT_EQ(pixel(69, 96), 0xFFFFFFu) << "beside the strip, the card shows";
+    EXPECT_EQ(pixel(5, 163), 0x00FF00u) << "unclipped drawing after clipped drawing is whole";
+    cairo_surface_destroy(png);
+    std::filesystem::remove(path);
 }
