@@ -592,7 +592,7 @@ TEST_F(RunEnd, AVideoStarIsAddedToTheHeldStarsAndTheBarReadsFiveAtMost) {
     }
 }
 
-TEST_F(RunEnd, TheBackKeyReturnsToThePondOnlyOnceTheTadpoleWasLost) {
+TEST_F(RunEnd, TheBackKeyReturnsToThePondOnlyOnceTheTadpoleWasLostAndPausesBefore) {
     auto run = StartRun({});
     run->man->starPos = 100;
     eng::InputState back;
@@ -600,6 +600,8 @@ TEST_F(RunEnd, TheBackKeyReturnsToThePondOnlyOnceTheTadpoleWasLost) {
     run->tw.world.Frame(back, 0.0);
     run->tw.Run(1);
     EXPECT_FALSE(PondLoaded(*run));
+    EXPECT_TRUE(run->tw.world.paused()) << "a live run pauses instead";
+    run->TapWater();
     run->Lose();
     run->tw.world.Frame(back, 0.0);
     EXPECT_TRUE(PondLoaded(*run));

@@ -8,6 +8,7 @@
 #include "engine/core/Components.h"
 #include "engine/core/Content.h"
 #include "engine/core/Notice.h"
+#include "engine/core/PauseCard.h"
 
 namespace eng {
 
@@ -167,6 +168,7 @@ void RegisterBuiltinTypes() {
         .Field("cover", &Anchor::cover);
     Registry::Define<ClipRect>("ClipRect").Field("size", &ClipRect::size).Field("offset", &ClipRect::offset);
     Registry::Define<Notice>("Notice").Field("seconds", &Notice::seconds);
+    Registry::Define<PauseCard>("PauseCard");
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Components.h"
 #include "engine/core/Content.h"
+#include "engine/core/Notice.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Sound.h"
 #include "engine/core/Store.h"
@@ -202,13 +203,18 @@ bool Within(const Behaviour& b, const Object* root) {
 
 void World::Frame(const InputState& in, double measuredSeconds) {
     double step = fixedStep ? kFixedStep : std::clamp(measuredSeconds, 0.0, kMaxStep);
-    dt_ = float(step);
+    // Paused, no time passes: what draws by the frame time (particles, trails) stands still too.
+    dt_ = paused() ? 0.0f : float(step);
     ++frameCount_;
 
     input_.Sample(in);
     mailbox_.Deliver();
     ApplyAnchors();
-    if (const Object* modal = modal_.get()) {
+    if (const Object* card = pauseCard_.get()) {
+        RunSetups(card);
+        RunTaps(card);
+        RunSteps(card);
+    } else if (const Object* modal = modal_.get()) {
         RunSetups(modal);
         RunTaps(modal);
         RunSteps(modal);
@@ -228,6 +234,25 @@ void World::Frame(const InputState& in, double measuredSeconds) {
     FinishFrame();
     store_->Commit();
     if (std::string notice = store_->TakeNotice(); !notice.empty()) ShowNotice(notice);
+}
+
+void World::Pause(bool offerHome) {
+    if (paused()) return;
+    const Blueprint* prefab = content_->Prefab("pause");
+    if (prefab == nullptr) {
+        log_.Write("no pause card (prefab \"pause\"); the game goes on");
+        return;
+    }
+    Object& card = Instantiate(*prefab, Vec3{});
+    if (Object* hint = card.Find("Hint")) hint->SetActive(!offerHome);
+    if (Object* choices = card.Find("Choices")) choices->SetActive(offerHome);
+    KeepInViewCentre(card);
+    pauseCard_ = Link<Object>(&card);
+}
+
+void World::Resume() {
+    if (Object* card = pauseCard_.get()) Remove(*card);
+    pauseCard_ = Link<Object>();
 }
 
 void World::ShowNotice(const std::string& text) {
@@ -339,6 +364,7 @@ void World::ApplyAnchors() {
 }
 
 void World::FinishFrame() {
+    // dt_ is 0 while paused: the card's own animations (if any) wait with the game.
     for (Animator* anim : animators_)
         if (anim->enabled && anim->object().activeInHierarchy()) anim->phase += double(dt_) * anim->speed;
     // Volume changes are heard while a sound plays (fades).

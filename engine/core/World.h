@@ -27,7 +27,8 @@
 // and then the caller draws. No behaviour gets a tap, a step or a contact
 // before its set-up.
 //
-// While a modal screen is up (a service's full-screen clip or board list), steps
+// While the game is paused (Pause) only the pause card runs, and no frame time
+// passes. While a modal screen is up (a service's full-screen clip or board list), steps
 // 2 to 4 run only for the behaviours below it; routines, contacts and the clock
 // of the routines wait, so the game under it stands still until it closes;
 // only its animators (drawing, not game state) keep playing.
@@ -162,6 +163,18 @@ public:
     void SetModal(Object* root) { modal_ = root; }
     Object* modal() const { return modal_.get(); }
 
+    // ----- pause -----
+    // Stops the game where it is and shows the pause card (the prefab "pause",
+    // see PauseCard.h) in front of everything, a modal screen included: until it
+    // goes on, frames run only the card, and no frame time passes for anything
+    // else (no steps, routines, contacts, animation, particles or clip time).
+    // offerHome shows the card's way home instead of its plain hint. Pausing a
+    // paused game changes nothing; without the prefab the game goes on (logged).
+    void Pause(bool offerHome = false);
+    // Removes the card; the game goes on from where it stood.
+    void Resume();
+    bool paused() const { return pauseCard_.get() != nullptr; }
+
     // Class-level game state registers its reset here; ResetStatics puts all of it back.
     static void AddStaticReset(std::function<void()> reset);
     static void ResetStatics();
@@ -206,6 +219,7 @@ private:
     Scheduler scheduler_;
     Mailbox mailbox_;
     Link<Object> modal_;
+    Link<Object> pauseCard_;  // empty while the game runs; gone with its scene
 
     std::vector<std::shared_ptr<Object>> objects_;
     std::vector<Behaviour*> behaviours_;

@@ -117,11 +117,15 @@ bool Display::Handle(const SDL_Event& e) {
             return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 input_->Release();
+                focusLost_ = true;
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             background_ = true;
+            focusLost_ = true;
             input_->Release();
             break;
         case SDL_APP_DIDENTERFOREGROUND:
