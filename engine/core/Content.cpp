@@ -364,8 +364,7 @@ private:
         } else if (key == "layer") {
             if (!value.is_number_integer() || value.get<int64_t>() < -100000 || value.get<int64_t>() > 100000)
                 fail("expected a whole number from -100000 to 100000");
-            obj.layer = value.get<int>();
-            obj.layerSet = true;
+            obj.SetLayer(value.get<int>());
         } else if (key == "position") {
             Vec3 p{};
             ReadVec3(value, p, file, [&] { return obj.Path(); }, key);

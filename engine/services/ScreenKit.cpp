@@ -20,8 +20,7 @@ void RegisterScreenTypes() {
 
 Object& OpenScreen(World& world, const std::string& name, Color backdrop) {
     Object& screen = world.CreateObject(name);
-    screen.layer = kScreenLayer;
-    screen.layerSet = true;
+    screen.SetLayer(kScreenLayer);
     if (Camera* cam = world.mainCamera()) screen.SetPosition(cam->object().position().xy());
     // Wider than any phone or window: the view is 10 units tall.
     AddPicture(screen, "Backdrop", {}, "overlay", {30.0f, 12.0f}, backdrop);
