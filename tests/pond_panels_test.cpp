@@ -165,6 +165,27 @@ TEST(PondInfoPanel, SlidesOutWithTheTappedTadpoleAndSwitchesOrSlidesBack) {
     EXPECT_TRUE(ip.box.activeSelf());  // parked, not hidden
 }
 
+// The back key closes the topmost thing first: the open panel, then it asks to
+// leave, then it closes the leave-game box again.
+TEST(PondInfoPanel, TheBackKeyClosesItBeforeAskingToLeave) {
+    InfoPanel ip(Pond(1));
+    ip.TapTadpole(0);
+    ip.Settle();
+    eng::InputState back;
+    back.back = true;
+    ip.pd->tw.world.Frame(back, 0.0);
+    EXPECT_TRUE(ip.panel.infoIn);
+    EXPECT_FALSE(ip.Lit(0));
+    EXPECT_FALSE(ip.pd->Find("/ExitGame").activeSelf());
+    ip.Settle();
+    ip.pd->tw.world.Frame(back, 0.0);
+    EXPECT_TRUE(ip.pd->Find("/ExitGame").activeSelf());
+    ip.pd->tw.world.Frame(back, 0.0);
+    EXPECT_FALSE(ip.pd->Find("/ExitGame").activeSelf());
+    EXPECT_FALSE(ip.pd->Find("/ExitGameBg").activeSelf());
+    EXPECT_FALSE(ip.pd->tw.world.quitRequested());
+}
+
 TEST(PondInfoPanel, EmptyAndBrokenExperienceShowAnEmptyBar) {
     InfoPanel ip(Pond(1));
     for (auto [exp, maxExp] : {std::pair{0, 2}, {5, 0}, {-4, -2}}) {
