@@ -209,7 +209,9 @@ void Update(Session& s) {
 
         bool lastFrame = (s.options.frames && frame >= *s.options.frames) || s.world->quitRequested();
         if (s.display && !s.options.headless) s.display->UseFullScreen(s.world->fullScreen);
-        if (s.display && (!s.options.headless || lastFrame)) {
+        // The frame that loads a scene keeps the previous picture: the new scene
+        // before its set-ups would flash (the finished pond before the title).
+        if (s.display && (lastFrame || (!s.options.headless && !s.world->sceneLoadedThisFrame()))) {
             s.display->Draw(*s.world);
             if (!s.options.headless) s.display->Present();
         }

@@ -220,6 +220,7 @@ void World::Frame(const InputState& in, double measuredSeconds) {
     // Paused, no time passes: what draws by the frame time (particles, trails) stands still too.
     dt_ = paused() ? 0.0f : float(step);
     ++frameCount_;
+    loadedThisFrame_ = false;
 
     input_.Sample(in);
     mailbox_.Deliver();
@@ -393,7 +394,7 @@ void World::FinishFrame() {
     if (requestedScene_ >= 0) {
         int scene = requestedScene_;
         requestedScene_ = -1;
-        LoadScene(scene);
+        loadedThisFrame_ = LoadScene(scene);
     }
     // What is drawn now, and tapped at the next frame, stands where this frame's camera puts it.
     ApplyAnchors();

@@ -104,6 +104,10 @@ public:
     // Loads at the end of this frame.
     void RequestScene(int buildNumber) { requestedScene_ = buildNumber; }
     int sceneNumber() const { return sceneNumber_; }
+    // A scene was loaded at the end of this frame: its objects stand as the file
+    // built them, before any set-up has placed them (the pond's camera still at
+    // the pond view, not yet at the splash), so this frame is not worth showing.
+    bool sceneLoadedThisFrame() const { return loadedThisFrame_; }
     void KeepAcrossLoads(Object& object);
     // Shows the player a short message about the game itself, in every scene
     // until it is tapped or its time is over: a clone of the prefab "notice"
@@ -246,6 +250,7 @@ private:
     int requestedScene_ = -1;
     int sceneNumber_ = -1;
     bool quit_ = false;
+    bool loadedThisFrame_ = false;
 };
 
 }  // namespace eng
