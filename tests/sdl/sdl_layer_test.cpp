@@ -42,6 +42,21 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
+// A screenshot read back: the RGB of a pixel.
+struct Shot {
+    explicit Shot(const std::string& path) : png(cairo_image_surface_create_from_png(path.c_str())) {}
+    ~Shot() { cairo_surface_destroy(png); }
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
+    bool ok() const { return cairo_surface_status(png) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(png); }
+    uint32_t pixel(int x, int y) const {
+        auto* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
+        return reinterpret_cast<uint32_t*>(row)[x] & 0xFFFFFFu;
+    }
+    cairo_surface_t* png;
+};
+
 }  // namespace
 
 TEST(ViewFit, KeepsPortraitAspectsAndLetterboxesTheRest) {
@@ -336,17 +351,13 @@ TEST_F(WorldFixture, OffscreenDrawShowsArtAndLogsAMissingPictureOnce) {
     auto path = (std::filesystem::temp_directory_path() / "sdl_layer_test.png").string();
     ASSERT_TRUE(display->SaveScreenshot(path, error)) << error;
 
-    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-    ASSERT_EQ(cairo_image_surface_get_width(png), 108);
-    auto pixel = [&](int x, int y) {
-        auto* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
-        return reinterpret_cast<uint32_t*>(row)[x] & 0xFFFFFFu;
-    };
+    Shot shot(path);
+    ASSERT_TRUE(shot.ok());
+    ASSERT_EQ(shot.width(), 108);
+    auto pixel = [&](int x, int y) { return shot.pixel(x, y); };
     EXPECT_EQ(pixel(2, 2), 0x0000FFu) << "the camera's background clears the view";
     uint32_t centre = pixel(54, 96);
     EXPECT_GT((centre >> 16) & 0xFF, 0xA0u) << "the coin is gold at the centre";
-    cairo_surface_destroy(png);
     std::filesystem::remove(path);
 
     int mentions = 0;
@@ -386,12 +397,9 @@ TEST_F(WorldFixture, AClipRectCutsItsSubtreeAndANestedOneCutsByBoth) {
     display->Present();
     auto path = (std::filesystem::temp_directory_path() / "sdl_clip_test.png").string();
     ASSERT_TRUE(display->SaveScreenshot(path, error)) << error;
-    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-    auto pixel = [&](int x, int y) {
-        auto* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
-        return reinterpret_cast<uint32_t*>(row)[x] & 0xFFFFFFu;
-    };
+    Shot shot(path);
+    ASSERT_TRUE(shot.ok());
+    auto pixel = [&](int x, int y) { return shot.pixel(x, y); };
     // 19.2 pixels a unit: the panel's clip spans x 35..73, y 77..115; the strip's x 61..66.
     EXPECT_EQ(pixel(50, 96), 0xFFFFFFu) << "inside the panel";
     EXPECT_EQ(pixel(30, 96), 0x0000FFu) << "left of the panel: cut";
@@ -400,6 +408,5 @@ TEST_F(WorldFixture, AClipRectCutsItsSubtreeAndANestedOneCutsByBoth) {
     EXPECT_EQ(pixel(63, 70), 0x0000FFu) << "inside the strip's clip but above the panel's: cut by both";
     EXPECT_EQ(pixel(69, 96), 0xFFFFFFu) << "beside the strip, the card shows";
     EXPECT_EQ(pixel(5, 163), 0x00FF00u) << "unclipped drawing after clipped drawing is whole";
-    cairo_surface_destroy(png);
     std::filesystem::remove(path);
 }
