@@ -160,6 +160,15 @@ public:
     bool started = false;
 };
 
+// Makes a button answer its touch: on the frame a tap lands on its object's
+// collider, the object and its subtree are drawn squashed for a moment and
+// spring back. Drawing only: the object's transform never changes.
+class Press : public Component {
+public:
+    float squash = 0.88f;     // scale at the deepest point of the press; 0.88
+    double pressedAt = -1.0;  // world time of the last tap on it, seconds; -1 never (kept by the world)
+};
+
 // Clips what its object and everything below it draw to a rectangle in the
 // object's frame (a panel whose cards slide out of sight at its sides). A clip
 // inside another is cut by both. Drawing only: colliders are not clipped.

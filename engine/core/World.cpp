@@ -317,6 +317,7 @@ void World::RunTaps(const Object* within) {
     Object* tapped = TappedObject();
     if (tapped == nullptr) return;
     Object& target = *tapped;
+    if (auto* press = target.Get<Press>()) press->pressedAt = time_;
     for (size_t i = 0; i < target.components().size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(target.components()[i].get());
         if (b != nullptr && b->enabled && b->setUp_ && !b->removed() && Within(*b, within)) b->OnTap();

@@ -1,6 +1,7 @@
 #include "engine/sdl/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
@@ -21,6 +22,15 @@ const T* As(const Component& c) {
     return &c.type() == TypeSlot<T>::info ? static_cast<const T*>(&c) : nullptr;
 }
 
+// A pressed button is drawn at its squash on the frame of the tap and springs
+// back within 0.16 s.
+float PressScale(const Press& press, double now) {
+    constexpr double kSeconds = 0.16;
+    double t = now - press.pressedAt;
+    if (press.pressedAt < 0.0 || t < 0.0 || t >= kSeconds) return 1.0f;
+    return 1.0f - (1.0f - press.squash) * float(std::cos(0.5 * double(kPi) * t / kSeconds));
+}
+
 int Depth(const Object& o) {
     int depth = 0;
     for (const Object* p = o.parent(); p != nullptr; p = p->parent()) ++depth;
@@ -35,7 +45,7 @@ bool NodeBefore(int depthA, const Object* a, int depthB, const Object* b) {
 
 void DrawList::Build(const World& world) {
     if (world.drawSet().version() != sortedVersion_) Sort(world);
-    for (Node& node : nodes_) PoseNode(node);
+    for (Node& node : nodes_) PoseNode(node, world.time());
     items_.clear();
     for (const Entry& e : entries_) {
         if (!e.component->enabled) continue;
@@ -103,10 +113,12 @@ void DrawList::Sort(const World& world) {
         n.phaseOffset = PhaseOffset(o.sequence());
         n.firstAnimator = int(animators_.size());
         n.clipRect = nullptr;
+        n.press = nullptr;
         for (const auto& c : o.components()) {
             if (const auto* anim = As<Animator>(*c); anim != nullptr && !anim->removed())
                 animators_.push_back(PlayedClip{anim, FindClip(anim->clip)});
             if (const auto* rect = As<ClipRect>(*c); rect != nullptr && !rect->removed()) n.clipRect = rect;
+            if (const auto* press = As<Press>(*c); press != nullptr && !press->removed()) n.press = press;
         }
         n.animators = int(animators_.size()) - n.firstAnimator;
     }
@@ -120,7 +132,7 @@ int DrawList::NodeOf(const Object& o, int depth) const {
     return int(it - nodes_.begin());
 }
 
-void DrawList::PoseNode(Node& node) const {
+void DrawList::PoseNode(Node& node, double now) const {
     const Object& o = *node.object;
     const Node* parent = node.parent >= 0 ? &nodes_[size_t(node.parent)] : nullptr;
     Pose pose;
@@ -136,6 +148,7 @@ void DrawList::PoseNode(Node& node) const {
         }
     }
     if (node.tail && parent != nullptr && parent->swims) pose.rotation += TailSway(parent->swimPhase);
+    if (node.press != nullptr && node.press->enabled) pose.scale *= PressScale(*node.press, now);
 
     Vec3 s = o.localScale();
     Vec2 scale = Vec2{s.x, s.y} * pose.scale;

@@ -24,6 +24,7 @@ namespace eng {
 class Animator;
 class ClipRect;
 class Component;
+class Press;
 class Object;
 class World;
 }  // namespace eng
@@ -80,6 +81,7 @@ private:
         bool tail = false;        // named "Tail": follows its parent's swim
         double phaseOffset = 0.0; // this object's PhaseOffset
         const ClipRect* clipRect = nullptr;  // the object's own clip, if it has one
+        const Press* press = nullptr;        // the object's press look, if it has one
         // Worked out every frame:
         Affine matrix;
         float alpha = 1.0f;
@@ -95,7 +97,8 @@ private:
 
     void Sort(const World& world);
     int NodeOf(const Object& o, int depth) const;
-    void PoseNode(Node& node) const;
+    // now: the world's time, for a press look.
+    void PoseNode(Node& node, double now) const;
     void ClipNode(Node& node, const Node* parent) const;
 
     std::vector<Entry> entries_;

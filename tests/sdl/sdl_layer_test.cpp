@@ -410,3 +410,29 @@ TEST_F(WorldFixture, AClipRectCutsItsSubtreeAndANestedOneCutsByBoth) {
     EXPECT_EQ(pixel(5, 163), 0x00FF00u) << "unclipped drawing after clipped drawing is whole";
     std::filesystem::remove(path);
 }
+
+// A button with a Press look is drawn squashed on the frame it is tapped and
+// springs back; its transform in the world never changes.
+TEST_F(WorldFixture, APressedButtonIsDrawnSquashedOnTheFrameOfTheTap) {
+    world.fixedStep = true;
+    world.CreateObject("Camera").Add<Camera>();
+    Object& button = world.CreateObject("Button");
+    button.Add<Sprite>().picture = "button_round";
+    button.Add<Collider>().radius = 0.6f;
+    button.Add<Press>();
+    auto drawnScale = [&] {
+        DrawList list;
+        list.Build(world);
+        return list.items().at(0).matrix.a;
+    };
+    world.Frame({}, 0.0);
+    EXPECT_FLOAT_EQ(drawnScale(), 1.0f);
+    InputState tap;
+    tap.tap = tap.held = true;
+    tap.pointer = world.WorldToScreen({0.0f, 0.0f});
+    world.Frame(tap, 0.0);
+    EXPECT_NEAR(drawnScale(), 0.88f, 1e-4f);
+    EXPECT_EQ(button.localScale().x, 1.0f);
+    for (int i = 0; i < 12; ++i) world.Frame({}, 0.0);
+    EXPECT_FLOAT_EQ(drawnScale(), 1.0f) << "back within 0.16 s";
+}
