@@ -17,6 +17,10 @@ namespace {
 using testing_support::PondDriver;
 using testing_support::StartPond;
 
+const std::string& Text(const PondDriver& pd, const std::string& path) {
+    return pd.Find(path).Get<eng::TextLabel>()->text;
+}
+
 // A settled pond: past the tutorial, no comments, no feeding due.
 std::unique_ptr<PondDriver> Settled(std::initializer_list<std::pair<const char*, int32_t>> extra = {}) {
     auto pd = std::make_unique<PondDriver>();
@@ -160,6 +164,11 @@ TEST(PondFrame, TurtlePurchaseRefusals) {
     poor->TapObject(poor->Find("/Shop/Window/Strip/Turtles/Buy1"));
     EXPECT_FALSE(poor->Find("/Shop/Confirmation").activeSelf());
     EXPECT_EQ(poor->Find("/Shop/Window/Strip/Turtles/Buy3/Price").Get<eng::TextLabel>()->color, (eng::Color{1, 0, 0, 1}));
+    // Closed and opened again, the prices show their own colour.
+    const eng::Color own = poor->Find("/Shop/Window/Strip/Corals/Basic/Price").Get<eng::TextLabel>()->color;
+    poor->TapObject(poor->Find("/Shop/Close"));
+    OpenShop(*poor);
+    EXPECT_EQ(poor->Find("/Shop/Window/Strip/Turtles/Buy3/Price").Get<eng::TextLabel>()->color, own);
 
     // An owned turtle is not offered again.
     auto owner = std::make_unique<PondDriver>();
@@ -171,12 +180,20 @@ TEST(PondFrame, TurtlePurchaseRefusals) {
     EXPECT_EQ(owner->pond->turtlePrice, 5000);
     EXPECT_TRUE(owner->Find("/Turtle1").activeSelf());
     OpenShop(*owner);
+    // Tapping it says so, in the box with only "OK".
     owner->TapObject(owner->Find("/Shop/Window/Strip/Turtles/Buy1"));
-    EXPECT_FALSE(owner->Find("/Shop/Confirmation").activeSelf());
+    ASSERT_TRUE(owner->Find("/Shop/Confirmation").activeSelf());
+    EXPECT_EQ(Text(*owner, "/Shop/Confirmation/Question"), "Pebble already lives in your pond.");
+    EXPECT_FALSE(owner->Find("/Shop/Confirmation/Yes").activeSelf());
+    EXPECT_EQ(Text(*owner, "/Shop/Confirmation/No/Label"), "OK");
     EXPECT_EQ(owner->pond->storeBuyCode, 0);
+    owner->TapObject(owner->Find("/Shop/Confirmation/No"));
+    EXPECT_FALSE(owner->Find("/Shop/Confirmation").activeSelf());
     // "NoBuy" closes the question and gives the buttons back.
     owner->TapObject(owner->Find("/Shop/Window/Strip/Turtles/Buy2"));
     ASSERT_TRUE(owner->Find("/Shop/Confirmation").activeSelf());
+    EXPECT_TRUE(owner->Find("/Shop/Confirmation/Yes").activeSelf());
+    EXPECT_EQ(Text(*owner, "/Shop/Confirmation/No/Label"), "No");
     owner->TapObject(owner->Find("/Shop/Confirmation/No"));
     EXPECT_FALSE(owner->Find("/Shop/Confirmation").activeSelf());
     EXPECT_TRUE(owner->pond->boxOfProduct[1]->enabled);

@@ -676,7 +676,12 @@ TEST(PondKeypad, SixPressesGiveTheGiftOncePerSaveAndTheKeypadGoes) {
             EXPECT_EQ(Text(*kp.pd, "/Hud/CoinText"), "3120");
         }
         EXPECT_TRUE(kp.Lit(c.digits[0])) << "pressed keys light up";
-        kp.pd->tw.RunSeconds(0.3);
+        // Nothing given: the title says why, and the pad shakes until it goes.
+        const char* title = c.gift ? "Gift code" : c.hadGift ? "Already used" : "Wrong code";
+        EXPECT_EQ(kp.pad->Find("Title")->Get<eng::TextLabel>()->text, title) << what;
+        kp.pd->tw.Run(3);
+        EXPECT_EQ(kp.pad->position().x == -0.01f, c.gift) << what;
+        kp.pd->tw.RunSeconds(0.3 - 3.0 / 60.0);
         EXPECT_TRUE(kp.pad) << what;
         kp.pd->tw.RunSeconds(0.1);
         EXPECT_FALSE(kp.pad) << what;

@@ -190,6 +190,7 @@ void PondManager::TapCreditUp(eng::Object&) {
 void PondManager::TapStore(eng::Object&) {
     if (!NoPanelOpen()) return;
     OpenPanel(true);
+    RestorePriceColours();
     storeBuyCode = 0;
     TadpoleTaps(false);
 }
