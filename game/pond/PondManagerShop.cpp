@@ -31,7 +31,7 @@ void PondManager::PurchaseRequest(eng::Object& tapped) {
     if (details == nullptr) return;
     size_t i = size_t(details->index);
     if (details->index >= 0 && i < turtles.size() && turtles[i] && turtles[i]->object().activeSelf()) {
-        Log("You already bought this turtle.");
+        Trace("You already bought this turtle.");
         // Said on screen too: the box with only its "OK".
         Ask(details->detailName + " already lives in your pond.", false);
         return;
