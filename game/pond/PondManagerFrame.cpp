@@ -20,11 +20,13 @@ using eng::Vec2;
 using eng::Vec3;
 
 namespace {
-// Moves an object's 2D position a blend factor of the way to a goal; returns the new y.
+// Moves an object's 2D position a blend factor of the way to a goal; returns the
+// new y. Positions are in its parent's frame: the panels stand at the top of the
+// scene, the drop-down menu in a holder kept at the view's corner.
 float BlendTo(eng::Object& o, Vec2 goal, float t) {
-    Vec3 p = o.position();
+    Vec3 p = o.localPosition();
     Vec2 next = eng::Lerp(p.xy(), goal, t);
-    o.SetPosition(Vec3{next.x, next.y, p.z});
+    o.SetLocalPosition(Vec3{next.x, next.y, p.z});
     return next.y;
 }
 }  // namespace
@@ -189,6 +191,7 @@ void PondManager::TapCreditUp(eng::Object&) {
 void PondManager::TapStore(eng::Object&) {
     if (!NoPanelOpen()) return;
     OpenPanel(true);
+    RestorePriceColours();
     storeBuyCode = 0;
     TadpoleTaps(false);
 }

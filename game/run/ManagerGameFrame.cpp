@@ -28,8 +28,23 @@ void ManagerGame::Step() {
     Death();             // 9
     SlideWindows();      // 10
     if (reviveOrNot) FadeInRevivePrompt();  // 11
-    if (canReturnHome && input().back()) world().RequestScene(1);  // 12
+    BackKey();           // 12
     FadeToDayLook();     // 13
+}
+
+// After a loss the back key goes home. Before it (a live run), where it used to
+// do nothing, it pauses the run with a way home: going on resumes it exactly as
+// it stood; home abandons it for the pond, as closing the game mid-run would.
+// Nothing of the run is written then: its coins are banked only when a run
+// ends, so they are not; purple stars, saved as they are picked up, stay; no
+// score, best or board report.
+void ManagerGame::BackKey() {
+    if (!input().back()) return;
+    if (canReturnHome) {
+        world().RequestScene(1);
+    } else {
+        world().Pause(true);
+    }
 }
 
 void ManagerGame::PromptTaps() {

@@ -84,6 +84,11 @@ void ClickOnTadpole::PlayClick(float pitch) {
     au->Play();
 }
 
+bool ClickOnTadpole::Open() const {
+    if (infoOut) return true;
+    return !infoIn && infoBox && std::abs(infoBox->localPosition().x - kHidden.x) >= kArrival;
+}
+
 void ClickOnTadpole::Slide() {
     if (!infoBox) return;
     if (infoOut) {
