@@ -9,7 +9,6 @@
 namespace eng {
 namespace {
 
-constexpr Color kInk{0.12f, 0.36f, 0.36f, 1.0f};
 constexpr Color kPale{0.94f, 0.98f, 0.95f, 1.0f};
 constexpr float kBarWidth = 4.6f;  // units, the progress bar at its end
 
