@@ -10,7 +10,8 @@
 #include "app/Dump.h"
 #include "app/LeaderboardsCommand.h"
 #include "app/ProgressCommand.h"
-#include "app/Session.h"
+#include "app/program/Session.h"
+#include "engine/sdl/FontFinder.h"
 #include "engine/sdl/FontSet.h"
 #include "engine/store/SavePaths.h"
 #include "game/GameTypes.h"
@@ -111,6 +112,22 @@ void Update(Session& s) {
             std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
                                                     std::chrono::duration<double>(1.0 / s.world->targetFrameRate)));
     }
+}
+
+int ShutDown(Session& s) {
+    int code = WriteRequestedOutputs(s);
+    // The save is closed while the window and the sound close: the store's last
+    // commit and the checkpoint of its log at closing wait for the disk, and the
+    // window and the sound need neither the save nor the world.
+    s.world->SetAudioSink(nullptr);
+    auto saved = std::async(std::launch::async, [&s] { CloseSave(s); });
+    s.mixer.reset();
+    if (s.display) {
+        s.display.reset();
+        eng::sdl::ReleaseFonts();
+    }
+    saved.get();
+    return code;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // contacts, the point test, scenes and the frame clock.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,12 +241,10 @@ TEST_F(Engine, BoxAndRotatedBoxContacts) {
 TEST_F(Engine, PointTestPicksTheFrontMostAndTapsReachOnlyIt) {
     auto& back = Add<Probe>("back");
     back.object().Add<eng::Collider>().radius = 2.0f;
-    back.object().layer = 1;
-    back.object().layerSet = true;
+    back.object().SetLayer(1);
     auto& front = Add<Probe>("front");
     front.object().Add<eng::Collider>().radius = 1.0f;
-    front.object().layer = 5;
-    front.object().layerSet = true;
+    front.object().SetLayer(5);
     auto& cam = tw.world.CreateObject("cam").Add<eng::Camera>();
     (void)cam;
     tw.Run(1);
@@ -475,6 +475,85 @@ TEST_F(Engine, LeavingAParentEndsTheContactWithIt) {
     rider.object().SetParent(nullptr);  // still overlapping, no longer attached
     tw.Run(1);
     EXPECT_NE(std::find(journal.begin(), journal.end(), "planet.enter:rider"), journal.end());
+}
+
+// The world's set of drawn drawables follows every change of what is shown: after
+// each step it holds exactly the drawables on objects active in the hierarchy.
+TEST_F(Engine, TheDrawSetFollowsWhatIsShown) {
+    auto& w = tw.world;
+    auto expected = [&] {
+        std::set<const eng::Component*> s;
+        for (const auto& o : w.objects())
+            if (o->activeInHierarchy())
+                for (const auto& c : o->components())
+                    if (eng::DrawSet::Drawable(*c)) s.insert(c.get());
+        return s;
+    };
+    eng::Object& pond = w.CreateObject("Pond");
+    pond.Add<eng::Sprite>();
+    eng::Object& fish = w.CreateObject("Fish", &pond);
+    fish.Add<eng::Sprite>();
+    fish.Add<eng::Collider>();  // not a drawable
+    eng::Object& tail = w.CreateObject("Tail", &fish);
+    tail.Add<eng::Trail>();
+    eng::Object& shelf = w.CreateObject("Shelf");
+    shelf.SetActive(false);
+    eng::Object& box = w.CreateObject("Box", &shelf);
+    box.Add<eng::TextLabel>();
+    eng::Object& hint = w.CreateObject("Hint", &box);
+    hint.SetActive(false);
+    hint.Add<eng::Particles>();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"made", [] {}},
+        {"hidden", [&] { fish.SetActive(false); }},
+        {"drawable added while hidden", [&] { fish.Add<eng::Sprite>(); }},
+        {"shown", [&] { fish.SetActive(true); }},
+        {"a hidden parent's child shown", [&] { hint.SetActive(true); }},
+        {"the hidden parent shown", [&] { shelf.SetActive(true); }},
+        {"moved under a hidden parent", [&] {
+             shelf.SetActive(false);
+             fish.SetParent(&shelf);
+         }},
+        {"moved back out", [&] { fish.SetParent(&pond); }},
+        {"made under a hidden parent", [&] { w.CreateObject("Late", &box).Add<eng::Sprite>(); }},
+        {"removed", [&] {
+             w.Remove(fish);
+             tw.Run(1);
+         }},
+        {"all shown", [&] { shelf.SetActive(true); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const auto& members = w.drawSet().members();
+        std::set<const eng::Component*> actual(members.begin(), members.end());
+        EXPECT_EQ(actual, expected()) << step.what;
+        EXPECT_EQ(actual.size(), members.size()) << step.what << ": a member is listed twice";
+    }
+}
+
+// What a frame draws is sorted again only when the set or its layers change.
+TEST_F(Engine, TheDrawSetVersionMovesOnlyWithWhatIsShown) {
+    auto& w = tw.world;
+    eng::Object& fish = w.CreateObject("Fish");
+    fish.Add<eng::Sprite>();
+    eng::Object& keeper = w.CreateObject("Keeper");  // nothing to draw
+    uint64_t v = w.drawSet().version();
+    fish.SetLocalPosition(Vec2{1, 1});
+    fish.SetLocalRotation(40);
+    keeper.SetActive(false);
+    tw.Run(2);
+    EXPECT_EQ(w.drawSet().version(), v) << "moving, and hiding what draws nothing, sorts nothing again";
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { fish.SetLayer(3); }, [&] { fish.SetParent(&keeper); }, [&] { fish.Add<eng::Animator>(); }}) {
+        change();
+        EXPECT_NE(w.drawSet().version(), v);
+        v = w.drawSet().version();
+    }
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(PondFrame, OpenPanelsRefuseTheOtherPanels) {
         // A stand-in button with the tag, in front of the shop.
         eng::Object& b = pd->tw.world.CreateObject(std::string("Probe") + tag);
         b.tag = tag;
-        b.layer = 1000;
+        b.SetLayer(1000);
         b.SetPosition(eng::Vec2{0.0f, -4.6f});
         b.Add<eng::Collider>().radius = 0.2f;
         pd->TapObject(b);

@@ -35,7 +35,7 @@ int64_t Best(ServicedWorld& sw, const char* board, const std::string& player = "
 eng::Object& Button(ServicedWorld& sw, const char* tag) {
     eng::Object& button = sw.world().CreateObject(std::string(tag) + "Button");
     button.tag = tag;
-    button.layer = 50;
+    button.SetLayer(50);
     button.Add<eng::Collider>().radius = 0.5f;
     return button;
 }

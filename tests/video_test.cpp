@@ -127,7 +127,7 @@ TEST_F(Video, AVideoButtonOutsideARunDoesNothing) {
     sw.StartUp();
     Object& button = sw.world().CreateObject("Stray");
     button.tag = "WatchAds";
-    button.layer = 50;
+    button.SetLayer(50);
     button.Add<eng::Collider>().radius = 0.5f;
     sw.run->tw.TapAt({0, 0});
     EXPECT_TRUE(button.activeSelf());

@@ -136,15 +136,20 @@
     request.onupgradeneeded = () => request.result.createObjectStore("probe");
     request.onsuccess = () => {
       const db = request.result;
+      // A new record each time (room for it is asked anew), cleared once written.
       let tx;
       try {
         tx = db.transaction("probe", "readwrite");
-        tx.objectStore("probe").put(new Uint8Array(4096), "write");
+        tx.objectStore("probe").put(new Uint8Array(4096), "write-" + Date.now());
       } catch (e) {
         db.close();
         return done(false);
       }
-      tx.oncomplete = () => { db.close(); done(true); };
+      tx.oncomplete = () => {
+        db.transaction("probe", "readwrite").objectStore("probe").clear();
+        db.close();
+        done(true);
+      };
       tx.onerror = tx.onabort = () => { db.close(); done(false); };
     };
   }

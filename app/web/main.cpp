@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/ProgressCommand.h"
-#include "app/Session.h"
+#include "app/program/Session.h"
 #include "engine/sdl/FontSet.h"
 #include "game/GameTypes.h"
 
@@ -47,7 +47,11 @@ void Finish(WebRun& run, int code) {
     run.finished = true;
     emscripten_cancel_main_loop();
     Session& s = run.session;
-    if (code == 0) code = ShutDown(s);
+    if (code == 0) code = WriteRequestedOutputs(s);
+    s.world->SetAudioSink(nullptr);
+    CloseSave(s);
+    s.mixer.reset();
+    s.display.reset();
     std::string progress;
     if (mirefen_wants_progress_list()) {
         std::ostringstream out, err;

@@ -5,6 +5,7 @@
 
 namespace eng {
 
+class DrawSet;
 class Object;
 class World;
 struct TypeInfo;
@@ -29,12 +30,14 @@ public:
     bool enabled = true;
 
 private:
+    friend class DrawSet;
     friend class Object;
     friend class World;
     Object* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     uint64_t sequence_ = 0;
     bool removed_ = false;
+    int drawIndex_ = -1;  // place in the world's DrawSet; -1 when not in it
 };
 
 }  // namespace eng

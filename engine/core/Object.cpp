@@ -98,7 +98,7 @@ void Object::SetParent(Object* newParent, bool keepWorld) {
         scale_ = {scale.x, scale.y, scale_.z};
         SetPosition(worldPos);
     }
-    if (wasActive && !activeInHierarchy()) world_->ObjectDeactivated(*this);
+    world_->ObjectMoved(*this, wasActive);
 }
 
 Object* Object::Find(std::string_view path) const {
@@ -130,8 +130,14 @@ std::string Object::Path() const {
 
 int Object::EffectiveLayer() const {
     for (const Object* o = this; o != nullptr; o = o->parent_)
-        if (o->layerSet) return o->layer;
+        if (o->layerSet_) return o->layer_;
     return 0;
+}
+
+void Object::SetLayer(int layer) {
+    layer_ = layer;
+    layerSet_ = true;
+    world_->LayerChanged();
 }
 
 void Object::RotationTrig(float& cs, float& sn) const {

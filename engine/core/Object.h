@@ -24,9 +24,10 @@ public:
 
     std::string name;
     std::string tag;  // "Untagged" by default; tested on contact and on tap
-    // Draw order: larger draws in front. Objects that do not set it take their parent's.
-    int layer = 0;
-    bool layerSet = false;
+    // Draw order: larger draws in front. Objects that never set it take their parent's.
+    int layer() const { return layer_; }
+    bool layerSet() const { return layerSet_; }
+    void SetLayer(int layer);
 
     World& world() const { return *world_; }
     uint64_t sequence() const { return sequence_; }
@@ -79,6 +80,10 @@ public:
     void Rotate(float degrees) { SetLocalRotation(rotation_ + degrees); }
     // Moves along this object's own axes (x along right, y along up), in world units.
     void TranslateSelf(Vec2 delta);
+    // Cosine and sine of the local rotation, worked out again only when it changed:
+    // creatures read their transform several times a frame and turn once, and the
+    // renderer reads it again for every object that did not turn.
+    void RotationTrig(float& cs, float& sn) const;
 
     // --- components ---
     template <class T>
@@ -106,15 +111,14 @@ private:
     // a top-level object, most of the creatures that move, stay in the header.
     Vec3 PositionBelowParent() const;
     void SetPositionBelowParent(Vec3 world);
-    // Cosine and sine of the local rotation, worked out again only when it changed:
-    // creatures read their transform several times a frame and turn once.
-    void RotationTrig(float& cs, float& sn) const;
 
     World* world_;
     uint64_t sequence_;
     bool active_ = true;
     bool removed_ = false;
     bool survivesLoad_ = false;
+    int layer_ = 0;
+    bool layerSet_ = false;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 position_{};

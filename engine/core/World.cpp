@@ -104,12 +104,25 @@ void World::ComponentAdded(Component& c) {
         colliders_.push_back(col);
     } else if (auto* anim = dynamic_cast<Animator*>(&c)) {
         animators_.push_back(anim);
+        drawn_.Touch();  // it poses what is drawn below it
     } else if (auto* src = dynamic_cast<AudioSource*>(&c)) {
         sources_.push_back(src);
+    } else if (c.object().activeInHierarchy()) {
+        drawn_.Add(c);
     }
 }
 
-void World::ObjectDeactivated(Object& o) { scheduler_.StopBelow(o); }
+void World::ObjectDeactivated(Object& o) {
+    scheduler_.StopBelow(o);
+    drawn_.HideBelow(o);
+}
+
+void World::ObjectMoved(Object& o, bool wasActive) {
+    bool active = o.activeInHierarchy();
+    if (wasActive && !active) ObjectDeactivated(o);
+    if (!wasActive && active) drawn_.ShowBelow(o);
+    drawn_.Touch();  // layers come from the parent
+}
 
 namespace {
 void CollidersBelow(const Object& o, const Object* skip, std::vector<uint64_t>& out) {
@@ -132,6 +145,7 @@ void World::DetachedFrom(Object& moved, Object& oldParent) {
 }
 
 void World::ObjectActivated(Object& o) {
+    drawn_.ShowBelow(o);
     // Animations play from the moment their object is shown.
     for (Animator* anim : animators_)
         for (const Object* p = &anim->object(); p != nullptr; p = p->parent())
@@ -325,6 +339,7 @@ void World::DestroyNow(Object& object) {
     if (object.parent() != nullptr) object.SetParent(nullptr, false);
     scheduler_.StopBelow(object);
     for (auto& c : object.components()) {
+        drawn_.Remove(*c);
         c->removed_ = true;
         std::replace(behaviours_.begin(), behaviours_.end(), static_cast<Behaviour*>(dynamic_cast<Behaviour*>(c.get())),
                      static_cast<Behaviour*>(nullptr));

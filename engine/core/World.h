@@ -39,6 +39,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Components.h"
 #include "engine/core/ContactPairs.h"
+#include "engine/core/DrawSet.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mailbox.h"
@@ -83,6 +84,8 @@ public:
     // "/Top/Child/Grandchild".
     Object* FindPath(std::string_view path) const;
     const std::vector<std::shared_ptr<Object>>& objects() const { return objects_; }
+    // The drawables on objects active in the hierarchy (see DrawSet.h).
+    const DrawSet& drawSet() const { return drawn_; }
     // The collider under a world point; the front-most in draw order wins.
     Collider* PointTest(Vec2 world) const;
     // The object whose collider is under this frame's tap (the one that gets
@@ -171,6 +174,9 @@ public:
     // An object that leaves its parent stops touching what it was attached to.
     void DetachedFrom(Object& moved, Object& oldParent);
     void ObjectActivated(Object& o);
+    // The object has a new parent; wasActive: it was active in the hierarchy before.
+    void ObjectMoved(Object& o, bool wasActive);
+    void LayerChanged() { drawn_.Touch(); }
 
 private:
     // within: only behaviours below that object (the modal screen), or all when null.
@@ -205,6 +211,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Animator*> animators_;
     std::vector<AudioSource*> sources_;
+    DrawSet drawn_;
     std::vector<Object*> pendingRemoval_;
     ContactPairs contacts_;
 

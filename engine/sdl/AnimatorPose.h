@@ -16,9 +16,19 @@ struct Pose {
     float alpha = 1.0f;     // factor on the subtree's opacity; 1
 };
 
-// The pose of a clip ("swim", "bob", "pulse", "spin", "ripple", "sparkle") after `phase`
-// seconds; an unknown clip leaves the object as it is.
-Pose ClipPose(std::string_view clip, double phase);
+// A clip: how it poses its object `phase` seconds in, and how it is played.
+struct Clip {
+    Pose (*pose)(double phase);
+    // Plays from the moment its object is shown; other clips run PhaseOffset ahead.
+    bool fromShown = false;
+    // A swimmer's sway, which its object's child named "Tail" follows (TailSway).
+    bool sways = false;
+};
+
+// The clip of that name ("swim", "bob", "pulse", "spin", "ripple", "sparkle");
+// nullptr for an unknown name, which leaves its object as it is. The draw list
+// looks clips up when it is built, not every frame.
+const Clip* FindClip(std::string_view name);
 
 // The extra sway of a swimmer's child named "Tail": the head's sway, a little
 // wider and lagging behind, so the body reads as a wave.

@@ -15,82 +15,138 @@ namespace {
 bool Drawable(const Component& c) { return c.enabled && !c.removed(); }
 
 // The component as a T when that is its registered type, else nullptr. A pointer
-// compare: dynamic_cast walked the class hierarchy and compared type names for
-// every component and kind, which was half the time of building the list.
+// compare: dynamic_cast walks the class hierarchy and compares type names.
 template <class T>
-T* As(Component& c) {
-    return &c.type() == TypeSlot<T>::info ? static_cast<T*>(&c) : nullptr;
+const T* As(const Component& c) {
+    return &c.type() == TypeSlot<T>::info ? static_cast<const T*>(&c) : nullptr;
+}
+
+int Depth(const Object& o) {
+    int depth = 0;
+    for (const Object* p = o.parent(); p != nullptr; p = p->parent()) ++depth;
+    return depth;
+}
+
+bool NodeBefore(int depthA, const Object* a, int depthB, const Object* b) {
+    return depthA != depthB ? depthA < depthB : a < b;
 }
 
 }  // namespace
 
 void DrawList::Build(const World& world) {
+    if (world.drawSet().version() != sortedVersion_) Sort(world);
+    for (Node& node : nodes_) PoseNode(node);
     items_.clear();
-    for (const auto& object : world.objects())
-        if (object->parent() == nullptr && object->activeSelf() && !object->removed())
-            Visit(*object, Affine{}, 0, 1.0f, nullptr);
-    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    for (const Entry& e : entries_) {
+        if (!e.component->enabled) continue;
+        const Node& node = nodes_[size_t(e.node)];
+        items_.push_back(DrawItem{e.kind, e.align, e.component, node.matrix, node.alpha});
+    }
+}
+
+void DrawList::Sort(const World& world) {
+    sortedVersion_ = world.drawSet().version();
+    ++sorts_;
+
+    entries_.clear();
+    nodes_.clear();
+    for (Component* c : world.drawSet().members()) {
+        Entry e;
+        if (const auto* sprite = As<Sprite>(*c)) {
+            e.kind = DrawKind::Sprite;
+            e.order = sprite->order;
+        } else if (const auto* label = As<TextLabel>(*c)) {
+            e.kind = DrawKind::Text;
+            e.order = label->order;
+            e.align = ParseAlign(label->align);
+        } else if (const auto* trail = As<Trail>(*c)) {
+            e.kind = DrawKind::Trail;
+            e.order = trail->order;
+        } else if (const auto* particles = As<Particles>(*c)) {
+            e.kind = DrawKind::Particles;
+            e.order = particles->order;
+        } else {
+            continue;
+        }
+        const Object& o = c->object();
+        e.layer = o.EffectiveLayer();
+        e.objectSequence = o.sequence();
+        e.componentSequence = c->sequence();
+        e.component = c;
+        entries_.push_back(e);
+        // The object and everything above it get a node.
+        int depth = Depth(o);
+        for (const Object* p = &o; p != nullptr; p = p->parent()) {
+            Node n;
+            n.depth = depth--;
+            n.object = p;
+            nodes_.push_back(n);
+        }
+    }
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.objectSequence != b.objectSequence) return a.objectSequence < b.objectSequence;
         return a.componentSequence < b.componentSequence;
     });
+    std::sort(nodes_.begin(), nodes_.end(),
+              [](const Node& a, const Node& b) { return NodeBefore(a.depth, a.object, b.depth, b.object); });
+    nodes_.erase(std::unique(nodes_.begin(), nodes_.end(),
+                             [](const Node& a, const Node& b) { return a.object == b.object; }),
+                 nodes_.end());
+
+    animators_.clear();
+    for (Node& n : nodes_) {
+        const Object& o = *n.object;
+        n.parent = o.parent() != nullptr ? NodeOf(*o.parent(), n.depth - 1) : -1;
+        n.tail = o.name == "Tail";
+        n.phaseOffset = PhaseOffset(o.sequence());
+        n.firstAnimator = int(animators_.size());
+        for (const auto& c : o.components())
+            if (const auto* anim = As<Animator>(*c); anim != nullptr && !anim->removed())
+                animators_.push_back(PlayedClip{anim, FindClip(anim->clip)});
+        n.animators = int(animators_.size()) - n.firstAnimator;
+    }
+    for (Entry& e : entries_) e.node = NodeOf(e.component->object(), Depth(e.component->object()));
 }
 
-void DrawList::Visit(Object& o, const Affine& parent, int parentLayer, float parentAlpha,
-                     const double* parentSwimPhase) {
+int DrawList::NodeOf(const Object& o, int depth) const {
+    auto it = std::lower_bound(nodes_.begin(), nodes_.end(), 0, [&](const Node& n, int) {
+        return NodeBefore(n.depth, n.object, depth, &o);
+    });
+    return int(it - nodes_.begin());
+}
+
+void DrawList::PoseNode(Node& node) const {
+    const Object& o = *node.object;
+    const Node* parent = node.parent >= 0 ? &nodes_[size_t(node.parent)] : nullptr;
     Pose pose;
-    double swimPhase = 0.0;
-    bool swims = false;
-    for (const auto& c : o.components()) {
-        const auto* anim = As<Animator>(*c);
-        if (anim == nullptr || !Drawable(*anim)) continue;
-        // Ripples play from when they are shown; other clips are spread out so pools do not move in step.
-        double phase = anim->clip == "ripple" ? anim->phase : anim->phase + PhaseOffset(o.sequence());
-        pose = Combine(pose, ClipPose(anim->clip, phase));
-        if (anim->clip == "swim") {
-            swimPhase = phase;
-            swims = true;
+    node.swims = false;
+    for (int i = node.firstAnimator; i < node.firstAnimator + node.animators; ++i) {
+        const PlayedClip& played = animators_[size_t(i)];
+        if (!Drawable(*played.animator) || played.clip == nullptr) continue;
+        double phase = played.clip->fromShown ? played.animator->phase : played.animator->phase + node.phaseOffset;
+        pose = Combine(pose, played.clip->pose(phase));
+        if (played.clip->sways) {
+            node.swimPhase = phase;
+            node.swims = true;
         }
     }
-    if (parentSwimPhase != nullptr && o.name == "Tail") pose.rotation += TailSway(*parentSwimPhase);
+    if (node.tail && parent != nullptr && parent->swims) pose.rotation += TailSway(parent->swimPhase);
 
     Vec3 s = o.localScale();
-    Affine matrix = parent * Affine::Trs(o.localPosition().xy() + pose.offset, o.localRotation() + pose.rotation,
-                                         Vec2{s.x, s.y} * pose.scale);
-    int layer = o.layerSet ? o.layer : parentLayer;
-    float alpha = parentAlpha * pose.alpha;
-
-    for (const auto& c : o.components()) {
-        if (!Drawable(*c)) continue;
-        DrawItem item;
-        if (auto* sprite = As<Sprite>(*c)) {
-            item.kind = DrawKind::Sprite;
-            item.order = sprite->order;
-        } else if (auto* label = As<TextLabel>(*c)) {
-            item.kind = DrawKind::Text;
-            item.order = label->order;
-        } else if (auto* trail = As<Trail>(*c)) {
-            item.kind = DrawKind::Trail;
-            item.order = trail->order;
-        } else if (auto* particles = As<Particles>(*c)) {
-            item.kind = DrawKind::Particles;
-            item.order = particles->order;
-        } else {
-            continue;
-        }
-        item.layer = layer;
-        item.objectSequence = o.sequence();
-        item.componentSequence = c->sequence();
-        item.component = c.get();
-        item.matrix = matrix;
-        item.alpha = alpha;
-        items_.push_back(item);
+    Vec2 scale = Vec2{s.x, s.y} * pose.scale;
+    Vec2 position = o.localPosition().xy() + pose.offset;
+    Affine local;
+    if (pose.rotation == 0.0f) {
+        float cs, sn;
+        o.RotationTrig(cs, sn);
+        local = Affine::Trs(position, cs, sn, scale);
+    } else {
+        local = Affine::Trs(position, o.localRotation() + pose.rotation, scale);
     }
-
-    for (Object* child : o.children())
-        if (child->activeSelf() && !child->removed()) Visit(*child, matrix, layer, alpha, swims ? &swimPhase : nullptr);
+    node.matrix = (parent != nullptr ? parent->matrix : Affine{}) * local;
+    node.alpha = (parent != nullptr ? parent->alpha : 1.0f) * pose.alpha;
 }
 
 }  // namespace eng::sdl
-

@@ -3,15 +3,25 @@
 // particle emitter on an object active in the hierarchy, sorted by (object
 // layer, component order, object sequence, component sequence).
 //
-// The list is built by walking the hierarchy from the top, so an inactive
-// object's subtree costs nothing; the walk composes each object's world matrix
-// with its animators' poses on the way down.
+// The world keeps the drawables of shown objects (DrawSet.h); the list sorts them
+// and looks up what their names choose (animation clips, a swimmer's "Tail", text
+// alignment) only when that set or its layers changed, so a frame whose scene only
+// moved touches nothing but what it draws. A drawable's order, a text's alignment,
+// an animator's clip and an object's name are read then: set them before the
+// object is first drawn, as scenes and prefabs do.
+//
+// Every frame each object that carries a drawable, or is above one, gets its posed
+// world matrix once, parents first: its own transform with its animators' poses.
+// An object whose pose does not turn it reuses the cosine and sine it keeps for
+// its rotation.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/sdl/TextCache.h"
 
 namespace eng {
+class Animator;
 class Component;
 class Object;
 class World;
@@ -19,29 +29,67 @@ class World;
 
 namespace eng::sdl {
 
+struct Clip;
+
 enum class DrawKind : uint8_t { Sprite, Text, Trail, Particles };
 
 struct DrawItem {
-    DrawKind kind = DrawKind::Sprite;  // which component type `component` is
-    int layer = 0;                     // the object's effective layer; 0
-    int order = 0;                     // the component's order field; 0
-    uint64_t objectSequence = 0;       // the object's creation sequence; 0
-    uint64_t componentSequence = 0;    // the component's creation sequence; 0
-    Component* component = nullptr;    // the drawable; valid for this frame only
-    Affine matrix;                     // posed local-to-world matrix of the object; identity
-    float alpha = 1.0f;                // opacity factor from animators on and above the object; 1
+    DrawKind kind = DrawKind::Sprite;      // which component type `component` is
+    TextAlign align = TextAlign::Center;   // text: its alignment; centred
+    Component* component = nullptr;       // the drawable; valid for this frame only
+    Affine matrix;                         // posed local-to-world matrix of the object; identity
+    float alpha = 1.0f;                    // opacity factor from animators on and above the object; 1
 };
 
 class DrawList {
 public:
     void Build(const World& world);
     const std::vector<DrawItem>& items() const { return items_; }
+    // How often the list was sorted again: once per change of what is drawn.
+    uint64_t sorts() const { return sorts_; }
 
 private:
-    // parentSwimPhase: the phase of the parent's swim clip, or nullptr when it does not swim.
-    void Visit(Object& object, const Affine& parent, int parentLayer, float parentAlpha, const double* parentSwimPhase);
+    // A drawn drawable, in draw order.
+    struct Entry {
+        int layer = 0;
+        int order = 0;
+        uint64_t objectSequence = 0;
+        uint64_t componentSequence = 0;
+        DrawKind kind = DrawKind::Sprite;
+        TextAlign align = TextAlign::Center;
+        Component* component = nullptr;
+        int node = -1;  // into nodes_
+    };
+    // An object on the way from a top-level object down to a drawn one.
+    struct Node {
+        int depth = 0;            // 0 for a top-level object
+        const Object* object = nullptr;
+        int parent = -1;          // into nodes_, before this one; -1 at the top
+        int firstAnimator = 0;    // into animators_
+        int animators = 0;
+        bool tail = false;        // named "Tail": follows its parent's swim
+        double phaseOffset = 0.0; // this object's PhaseOffset
+        // Worked out every frame:
+        Affine matrix;
+        float alpha = 1.0f;
+        bool swims = false;
+        double swimPhase = 0.0;
+    };
+    struct PlayedClip {
+        const Animator* animator = nullptr;
+        const Clip* clip = nullptr;  // nullptr: an unknown clip, which poses nothing
+    };
 
+    void Sort(const World& world);
+    int NodeOf(const Object& o, int depth) const;
+    void PoseNode(Node& node) const;
+
+    std::vector<Entry> entries_;
+    std::vector<Node> nodes_;  // by (depth, object), so parents come first
+    std::vector<PlayedClip> animators_;
     std::vector<DrawItem> items_;  // kept between frames so steady play does not allocate
+    uint64_t sortedVersion_ = 0;   // the DrawSet version entries_ belongs to; no set has 0
+    uint64_t sorts_ = 0;
 };
 
 }  // namespace eng::sdl

@@ -117,7 +117,7 @@ void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& lo
     float emPixels = em * AxisScale(toScreen);
     if (emPixels < kSmallestText) return;
     int pixelSize = int(std::lround(std::min(emPixels, 512.0f)));
-    TextAlign align = ParseAlign(label.align);
+    TextAlign align = item.align;
     int wrapPixels = label.wrapWidth > 0.0f ? int(label.wrapWidth / em * float(pixelSize)) : 0;
     TextCache::Image image = text_.Get(label.text, pixelSize, label.bold, align, log, wrapPixels);
     if (image.texture == nullptr) return;

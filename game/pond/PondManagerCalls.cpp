@@ -3,9 +3,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/PageManager.h"
-#include "game/run/Show.h"
 #include "game/shell/BriefEnable.h"
 
 namespace game {
@@ -36,6 +36,7 @@ void PondManager::ShowNumPad() {
         np = eng::ObjectLink(&world().Instantiate(*numpad.blueprint, Vec3{-0.01f, -4.06f, 0.0f}));
         np->SetActive(true);
     }
+    keypadShown_ = bool(np);
     CloseInfoPanel();
     disableClickOnTad = true;
     menuDown = false;

@@ -3,12 +3,12 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
+#include "game/Show.h"
 #include "game/pond/CollectionCodes.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/StoreDetails.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
-#include "game/run/Show.h"
 #include "game/shell/Preloader.h"
 
 namespace game {
@@ -44,6 +44,7 @@ void PondManager::TapBuy(eng::Object&) {
     BuyButtons(true);
     BackToOrigin(false);
     Show(storee, false);
+    tapsOwed_ = true;  // the shop that turned the tadpole taps off is gone
 
     int32_t coins = AddToKey(saved, keys::CoinCount, -int64_t(turtlePrice));
     if (coinText) coinText->text = std::to_string(coins);

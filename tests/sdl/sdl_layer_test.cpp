@@ -194,8 +194,7 @@ TEST(StraightAlpha, UnpremultipliesAndBleedsColourIntoTransparentNeighbours) {
 
 TEST_F(WorldFixture, DrawListOrdersByLayerOrderAndSequenceAndSkipsHiddenParts) {
     Object& back = world.CreateObject("Back");
-    back.layer = -1;
-    back.layerSet = true;
+    back.SetLayer(-1);
     back.Add<Sprite>().picture = "coin";
     Object& a = world.CreateObject("A");
     auto& label = a.Add<TextLabel>();  // order 10: after sprites of the same layer
@@ -270,6 +269,48 @@ TEST_F(WorldFixture, DrawListPosesOnlyWhatAnimatorsTouch) {
     EXPECT_TRUE(near(swum["Fin"], headTurn * still["Fin"]));
     EXPECT_FALSE(near(swum["Tail"], headTurn * still["Tail"]));
     EXPECT_EQ(fish.localRotation(), 30.0f) << "animation never changes the world";
+}
+
+// One list kept from frame to frame, as the renderer keeps it: a frame in which
+// things only move or animate is posed again without sorting; showing, hiding
+// and re-layering sort again.
+TEST_F(WorldFixture, DrawListKeptBetweenFramesFollowsTheWorld) {
+    Object& a = world.CreateObject("A");
+    a.Add<Sprite>();
+    Object& b = world.CreateObject("B");
+    b.Add<Sprite>();
+    Object& ring = world.CreateObject("Ring", &b);
+    ring.Add<Sprite>();
+    auto& ripple = ring.Add<Animator>();
+    ripple.clip = "ripple";
+
+    DrawList list;
+    auto names = [&] {
+        list.Build(world);
+        std::string out;
+        for (const DrawItem& item : list.items()) out += item.component->object().name + " ";
+        return out;
+    };
+    EXPECT_EQ(names(), "A B Ring ");
+    uint64_t sorts = list.sorts();
+    a.SetLocalPosition(Vec2{2, 0});
+    ripple.phase = 0.5;
+    EXPECT_EQ(names(), "A B Ring ");
+    EXPECT_EQ(list.sorts(), sorts) << "moving and animating sort nothing again";
+    EXPECT_FLOAT_EQ(list.items()[0].matrix.tx, 2.0f);
+    EXPECT_FLOAT_EQ(list.items()[2].alpha, 0.5f) << "the ripple fades as it plays";
+    a.Get<Sprite>()->enabled = false;
+    EXPECT_EQ(names(), "B Ring ") << "a disabled drawable is skipped";
+    a.Get<Sprite>()->enabled = true;
+
+    a.SetLayer(2);
+    EXPECT_EQ(names(), "B Ring A ");
+    b.SetActive(false);
+    EXPECT_EQ(names(), "A ");
+    b.SetActive(true);
+    ring.SetParent(&a);
+    EXPECT_EQ(names(), "B A Ring ") << "a moved child takes its new parent's layer";
+    EXPECT_GT(list.sorts(), sorts);
 }
 
 TEST_F(WorldFixture, OffscreenDrawShowsArtAndLogsAMissingPictureOnce) {

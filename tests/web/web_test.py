@@ -70,12 +70,15 @@ async def test_a_browser_that_refuses_storage_still_plays(ctx):
     session = await Session.open(browser.address)
     try:
         page = await Page.open(session)
+        # The quota can be set once the browser has met the origin, and before the
+        # origin stores anything: a look at a file of the bundle first. That visit's
+        # console (it has no favicon) is no part of the game's.
         await page.go(ctx.server.url + "manifest.webmanifest")
         await page.wait_for("document.readyState === 'complete'")
         # One byte of room for this page's origin, as in a full or private profile.
-        # (The quota can be set once the browser has met the origin; that visit's
-        # own console, a missing favicon, is not the game's.)
         await page.send("Storage.overrideQuotaForOrigin", origin=ctx.server.url.rstrip("/"), quotaSize=1)
+        await page.go("about:blank")
+        await page.wait_for("location.href === 'about:blank' && document.readyState === 'complete'")
         session.events.clear()
         played = await finished_run(page, ctx.server.url + "?headless&autoplay&seed=1&frames=3000&progress=list")
         assert await page.evaluate("window.mirefen.storageRefused()")

@@ -1,4 +1,4 @@
-#include "app/Session.h"
+#include "app/program/Session.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -7,7 +7,6 @@
 #include "app/Dump.h"
 #include "engine/core/ClipCache.h"
 #include "engine/core/Random.h"
-#include "engine/sdl/FontFinder.h"
 #include "game/progress/KeyKinds.h"
 
 namespace {
@@ -104,7 +103,7 @@ void DrawFrame(Session& s, bool lastFrame) {
     }
 }
 
-int ShutDown(Session& s) {
+int WriteRequestedOutputs(Session& s) {
     int code = 0;
     if (!s.options.screenshotPath.empty() && s.display) {
         std::string error;
@@ -123,13 +122,13 @@ int ShutDown(Session& s) {
             std::cout << json << "\n";
         }
     }
-    s.store->Commit();
-    s.services = {};
-    s.world.reset();
-    s.mixer.reset();
-    if (s.display) {
-        s.display.reset();
-        eng::sdl::ReleaseFonts();
-    }
     return code;
+}
+
+void CloseSave(Session& s) {
+    s.store->Commit();
+    // Shared boards stop without waiting for the server; the book goes after the services.
+    s.services.Close();
+    s.world.reset();
+    s.store.reset();
 }

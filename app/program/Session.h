@@ -52,6 +52,10 @@ bool IsLastFrame(const Session& s, long frame);
 // last one headless (for --screenshot).
 void DrawFrame(Session& s, bool lastFrame);
 
-// Writes the screenshot and the dump asked for, commits the save and closes
-// everything; returns the exit status.
-int ShutDown(Session& s);
+// Writes the screenshot and the dump asked for; returns the exit status.
+int WriteRequestedOutputs(Session& s);
+
+// Commits the save's last writes, closes the services (shared boards stop at
+// once: what the server has not confirmed stays in the save's outbox), the
+// world and the save. The world must have no audio output by then.
+void CloseSave(Session& s);
