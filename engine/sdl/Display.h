@@ -41,6 +41,7 @@ struct DisplayOptions {
     // running while SDL starts its video slow that start down; the window's
     // opening after it is not slowed. Not called when the video cannot start.
     std::function<void()> videoStarted;
+    std::string title{};  // the window's title; none
 };
 
 class Display {
