@@ -130,6 +130,7 @@ int Start(WebRun& run, int argc, char** argv) {
     d.width = s.options.width;
     d.height = s.options.height;
     d.assetsDir = AssetsDir();
+    d.title = "Mirefen";
     s.display = eng::sdl::Display::Open(d, error);
     if (!s.display) {
         std::cerr << "mirefen: " << error << "\n";
