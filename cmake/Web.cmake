@@ -26,7 +26,7 @@ file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS engine/core/*.cpp engine/
      engine/sdl/*.cpp engine/web/*.cpp)
 # Replaced on the web (see engine/web/) or not part of it (shared boards need a TCP connection).
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
-     "/engine/(services/(Redis[A-Za-z]*|SharedServices|DeadlineSocket|StopSignal)|core/SystemBrowser|sdl/(LocalLibrary|TextLibrary|VectorLibrary|FontFinder|SvgPicture|Screenshot))\\.cpp$")
+     "/engine/(services/(Redis[A-Za-z]*|SharedServices|DeadlineSocket|StopSignal)|core/SystemBrowser|sdl/(LocalLibrary|QuietAlsa|TextLibrary|VectorLibrary|FontFinder|SvgPicture|Screenshot))\\.cpp$")
 file(GLOB WEB_GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp game/*/*.cpp game/*/*/*.cpp)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS app/*.cpp app/program/*.cpp app/web/*.cpp)
 list(FILTER WEB_APP_SOURCES EXCLUDE REGEX "/app/(main|BoardsChoice|LeaderboardsCommand)\\.cpp$")
