@@ -77,15 +77,16 @@ void Update(Session& s) {
         eng::InputState input;
         if (s.display && !s.options.headless) {
             if (!s.display->PollEvents(input)) break;
+            // A game that loses the player's eye pauses, and waits for a tap to go on.
+            if (s.display->TakeFocusLoss()) s.world->Pause();
+            if (s.mixer) s.mixer->SetPaused(s.display->paused() || s.world->paused());
             if (s.display->paused()) {
                 // Hidden or minimised: no frames and no frame time.
-                if (s.mixer) s.mixer->SetPaused(true);
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 last = clock::now();
                 --frame;
                 continue;
             }
-            if (s.mixer) s.mixer->SetPaused(false);
             s.world->screenSize = s.display->viewSize();
         }
         AddScriptedInput(s, frame, input);

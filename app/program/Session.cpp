@@ -100,7 +100,9 @@ bool IsLastFrame(const Session& s, long frame) {
 void DrawFrame(Session& s, bool lastFrame) {
     if (!s.display) return;
     if (!s.options.headless) s.display->UseFullScreen(s.world->fullScreen);
-    if (!s.options.headless || lastFrame) {
+    // The frame that loads a scene keeps the previous picture: the new scene
+    // before its set-ups would flash (the finished pond before the title).
+    if (lastFrame || (!s.options.headless && !s.world->sceneLoadedThisFrame())) {
         s.display->Draw(*s.world);
         if (!s.options.headless) s.display->Present();
     }

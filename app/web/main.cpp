@@ -83,7 +83,7 @@ void Frame(void* arg) {
         run.last = now;
         return;
     }
-    if (s.mixer) s.mixer->SetPaused(false);
+    if (s.mixer) s.mixer->SetPaused(s.world->paused());
     s.world->screenSize = s.display->viewSize();
     const bool tapped = input.tap;
     const int scene = s.world->sceneNumber();

@@ -87,12 +87,11 @@ bool Display::Start(const DisplayOptions& o, std::string& error) {
 void Display::UpdateLayout() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
-    if (w == outputWidth_ && h == outputHeight_ && (offscreen_ || viewTarget_ != nullptr)) return;
+    if (w == outputWidth_ && h == outputHeight_ && viewTarget_ != nullptr) return;
     outputWidth_ = w;
     outputHeight_ = h;
-    // Offscreen the image is the view; there is nothing around it to fit.
-    view_ = offscreen_ ? ViewRect{0, 0, w, h} : FitView(w, h);
-    if (offscreen_) return;
+    // Offscreen the image is laid out as a window of its size would be.
+    view_ = FitView(w, h);
     if (viewTarget_ != nullptr) SDL_DestroyTexture(viewTarget_);
     viewTarget_ = nullptr;
     if (view_.w <= 0 || view_.h <= 0) return;
@@ -118,11 +117,15 @@ bool Display::Handle(const SDL_Event& e) {
             return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 input_->Release();
+                focusLost_ = true;
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             background_ = true;
+            focusLost_ = true;
             input_->Release();
             break;
         case SDL_APP_DIDENTERFOREGROUND:
@@ -193,17 +196,15 @@ void Display::WarmUp() {
 
 void Display::Draw(World& world) {
     UpdateLayout();
-    if (view_.w <= 0 || view_.h <= 0 || (!offscreen_ && viewTarget_ == nullptr)) return;
+    if (view_.w <= 0 || view_.h <= 0 || viewTarget_ == nullptr) return;
     art_->BeginFrame();
     text_->BeginFrame();
-    if (!offscreen_) SDL_SetRenderTarget(renderer_, viewTarget_);
+    SDL_SetRenderTarget(renderer_, viewTarget_);
     scene_->Draw(world, viewSize());
-    if (!offscreen_) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        letterbox_->Draw(renderer_, outputWidth_, outputHeight_, view_);
-        SDL_Rect place{view_.x, view_.y, view_.w, view_.h};
-        SDL_RenderCopy(renderer_, viewTarget_, nullptr, &place);
-    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    letterbox_->Draw(renderer_, outputWidth_, outputHeight_, view_);
+    SDL_Rect place{view_.x, view_.y, view_.w, view_.h};
+    SDL_RenderCopy(renderer_, viewTarget_, nullptr, &place);
     drawn_ = true;
 }
 
@@ -220,6 +221,9 @@ bool Display::SaveScreenshot(const std::string& pngPath, std::string& error) {
         error = "no frame has been drawn";
         return false;
     }
+    // Offscreen the whole image, as a window of its size shows it; a window's own
+    // pixels are gone once presented, so there the view is read from its texture.
+    if (offscreen_) return WritePng(renderer_, nullptr, outputWidth_, outputHeight_, pngPath, error);
     return WritePng(renderer_, viewTarget_, view_.w, view_.h, pngPath, error);
 }
 

@@ -55,7 +55,12 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     double now = world.time();
 
     list_.Build(world);
+    const ClipBox* clip = nullptr;  // the clip the renderer is set to; none
     for (const DrawItem& item : list_.items()) {
+        if (item.clipped ? clip == nullptr || !(*clip == item.clip) : clip != nullptr) {
+            clip = item.clipped ? &item.clip : nullptr;
+            SetClip(clip, map);
+        }
         switch (item.kind) {
             case DrawKind::Sprite:
                 DrawSprite(item, map, world.log());
@@ -78,7 +83,23 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
             }
         }
     }
+    if (clip != nullptr) SetClip(nullptr, map);
     previousDraw_ = now;
+}
+
+void SceneRenderer::SetClip(const ClipBox* clip, const ScreenMap& map) {
+    if (clip == nullptr) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // World y points up, the screen's down: the box's top-left is (lo.x, hi.y).
+    Vec2 a = map.worldToScreen.Apply({clip->lo.x, clip->hi.y});
+    Vec2 b = map.worldToScreen.Apply({clip->hi.x, clip->lo.y});
+    int x0 = int(std::lround(a.x)), y0 = int(std::lround(a.y));
+    int x1 = int(std::lround(b.x)), y1 = int(std::lround(b.y));
+    // An empty rectangle would turn clipping off in SDL; one pixel off screen clips everything.
+    SDL_Rect r = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void SceneRenderer::DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log) {
