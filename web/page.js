@@ -85,12 +85,14 @@
       if (tapped) window.mirefen.taps += 1;
       if (window.mirefen.firstScene === null) {
         window.mirefen.firstScene = scene;
+        window.mirefen.firstFrameAt = performance.now();
         loading.hidden = true;
         document.body.dataset.state = "playing";
       }
     },
     finished(code, progress) {
       window.mirefen.endedAt = page.requested;
+      window.mirefen.finishedAt = performance.now();
       page.persist();
       window.mirefen.exitCode = code;
       if (progress !== null) {
@@ -120,7 +122,9 @@
     },
   };
   // What the page shows of the game, for a person's console and the tests.
-  window.mirefen = { frame: 0, scene: -1, firstScene: null, taps: 0, exitCode: null, endedAt: null, errors: errors,
+  // firstFrameAt and finishedAt are milliseconds since the navigation.
+  window.mirefen = { frame: 0, scene: -1, firstScene: null, firstFrameAt: null, finishedAt: null, taps: 0,
+                     exitCode: null, endedAt: null, errors: errors,
                      storageRefused: () => page.storageRefused,
                      // Whether every copy asked for up to `request` has reached IndexedDB.
                      keptSince: (request) => page.kept > request };
