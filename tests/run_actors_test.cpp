@@ -454,6 +454,9 @@ TEST_F(ActorsTest, TouchedFreeTadpoleIsCaughtAndEscapesNineLeftEighteenUp) {
     tad.man = &man;
     tad.cir = &cir;
     tad.anim = &anim;
+    Object& cue = Make("Cue", {});
+    cue.SetActive(false);
+    tad.cue = &cue;
     Object& player = Make("Player", {-3.0f, -3.0f});
     player.tag = "Player";
     AddCollider(player, 0.2f);
@@ -462,6 +465,8 @@ TEST_F(ActorsTest, TouchedFreeTadpoleIsCaughtAndEscapesNineLeftEighteenUp) {
     player.SetPosition(free.position().xy());
     Frame();
     EXPECT_TRUE(tad.collected);
+    EXPECT_TRUE(cue.activeSelf()) << "the catch shows where it happens";
+    EXPECT_EQ(cue.position().xy(), free.position().xy());
     EXPECT_TRUE(man.caught);
     EXPECT_FALSE(man.spotted);
     EXPECT_EQ(man.window.get(), &caughtWindow);

@@ -56,6 +56,10 @@ void FreeTadpole::OnTrigger(eng::Collider& other) {
 
 void FreeTadpole::Catch() {
     collected = true;
+    if (cue) {
+        cue->SetPosition(object().position().xy());
+        cue->SetActive(true);
+    }
     if (!man) return;
     man->window = man->caughtScene;
     man->caught = true;
@@ -77,7 +81,8 @@ void RegisterFreeTadpole() {
         .Field("coinArea", &FreeTadpole::coinArea)
         .Field("man", &FreeTadpole::man)
         .Field("cir", &FreeTadpole::cir)
-        .Field("anim", &FreeTadpole::anim);
+        .Field("anim", &FreeTadpole::anim)
+        .Field("cue", &FreeTadpole::cue);
 }
 
 }  // namespace game

@@ -25,6 +25,7 @@ public:
     eng::Link<ManagerGame> man;      // the run controller
     eng::Link<eng::Collider> cir;    // its own collider, switched off when collected
     eng::Link<eng::Animator> anim;   // its swimming animation
+    eng::ObjectLink cue;             // shown for a moment where the catch happens
 
     void Step() override;
     void OnTrigger(eng::Collider& other) override;
