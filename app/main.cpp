@@ -144,6 +144,7 @@ int Initialise(Session& s) {
         d.width = s.options.width;
         d.height = s.options.height;
         d.offscreen = s.options.headless;
+        d.keepsLastFrame = !s.options.screenshotPath.empty();
         d.assetsDir = AssetsDir();
         d.videoStarted = startHelpers;
         std::string error;

@@ -10,6 +10,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Sound.h"
 #include "engine/core/World.h"
+#include "engine/sdl/ArtCache.h"
 #include "engine/sdl/Display.h"
 #include "engine/sdl/DrawList.h"
 #include "engine/sdl/PointerInput.h"
@@ -352,3 +353,74 @@ TEST_F(WorldFixture, OffscreenDrawShowsArtAndLogsAMissingPictureOnce) {
     for (const std::string& line : world.log().lines()) mentions += line.find("no_such_picture") != std::string::npos;
     EXPECT_EQ(mentions, 1);
 }
+
+// An opaque picture over the whole view hides the camera's background, so the
+// view is not cleared under it; where it no longer covers the view, the
+// background shows again instead of the last frame.
+TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView) {
+    auto dir = std::filesystem::temp_directory_path() / "sdl_layer_backdrop";
+    std::filesystem::create_directories(dir / "art");
+    auto writeSvg = [&](const char* name, const char* body) {
+        std::FILE* f = std::fopen((dir / "art" / name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">%s</svg>", body);
+        std::fclose(f);
+    };
+    writeSvg("wall.svg", "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>");
+    writeSvg("dot.svg", "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#00ff00\"/>");
+
+    {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ArtCache art(renderer, (dir / "art").string());
+        bool wallOpaque = false, dotOpaque = true;
+        ASSERT_NE(art.Texture(*art.Find("wall", world.log()), 50.0f, world.log(), &wallOpaque), nullptr);
+        ASSERT_NE(art.Texture(*art.Find("dot", world.log()), 50.0f, world.log(), &dotOpaque), nullptr);
+        EXPECT_TRUE(wallOpaque);
+        EXPECT_FALSE(dotOpaque) << "a picture with clear pixels is blended";
+        art.ReleaseTextures();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+
+    world.fixedStep = true;
+    world.CreateObject("Camera").Add<Camera>().background = {1, 0, 0, 1};
+    Object& wall = world.CreateObject("Wall");
+    wall.SetLocalScale(Vec2{20, 20});  // 20 by 20 units: the view is 10 tall
+    wall.Add<Sprite>().picture = "wall";
+    std::string error;
+    DisplayOptions options;
+    options.width = 108;
+    options.height = 192;
+    options.offscreen = true;
+    options.assetsDir = dir.string();
+    auto display = Display::Open(options, error);
+    ASSERT_NE(display, nullptr) << error;
+    auto path = (dir / "frame.png").string();
+    auto shot = [&] {
+        world.Frame({}, 0.0);
+        display->Draw(world);
+        display->Present();
+        std::string failure;
+        EXPECT_TRUE(display->SaveScreenshot(path, failure)) << failure;
+        cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+        EXPECT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+        return png;
+    };
+    auto pixel = [](cairo_surface_t* png, int x, int y) {
+        auto* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
+        return reinterpret_cast<uint32_t*>(row)[x] & 0xFFFFFFu;
+    };
+    cairo_surface_t* covered = shot();
+    EXPECT_EQ(pixel(covered, 2, 2), 0x00FF00u);
+    EXPECT_EQ(pixel(covered, 105, 189), 0x00FF00u);
+    cairo_surface_destroy(covered);
+
+    wall.SetLocalPosition(Vec2{10, 0});  // its left edge on the view's centre line
+    cairo_surface_t* half = shot();
+    EXPECT_EQ(pixel(half, 2, 2), 0xFF0000u) << "the view is cleared where the backdrop left";
+    EXPECT_EQ(pixel(half, 105, 189), 0x00FF00u);
+    cairo_surface_destroy(half);
+    std::filesystem::remove_all(dir);
+}
+
