@@ -92,13 +92,20 @@ TEST(PondFeeding, StartTimeInTheFutureOrUnreadableIsHandled) {
     EXPECT_FALSE(garbled->pond->hungry);
 }
 
-TEST(PondFeeding, AWholePaidFeedWithFourTadpoles) {
+// A pond not loaded yet whose tadpoles can pay a feed, slot 0 one feed from
+// level 2, and whose coins of this interval were taken.
+std::unique_ptr<PondDriver> ReadyToFeed(int kinds, int32_t mission) {
     auto pd = std::make_unique<PondDriver>();
-    pd->SaveKinds(4);
-    pd->tw.store.SetInt("FreeTadExpCode", 1);  // slot 0 is one feed from level 2
-    pd->tw.store.SetInt("Mission", 4);
+    pd->SaveKinds(kinds);
+    pd->tw.store.SetInt("FreeTadExpCode", 1);
+    pd->tw.store.SetInt("Mission", mission);
     pd->tw.store.SetInt("CoinCount", 100);
     pd->tw.store.SetInt("CollectedCoin", 1);
+    return pd;
+}
+
+TEST(PondFeeding, AWholePaidFeedWithFourTadpoles) {
+    auto pd = ReadyToFeed(4, 4);
     pd->Load();
     game::PondManager& pond = *pd->pond;
     ASSERT_TRUE(pond.hungry);  // "Mission" 4 makes feeding due at once
@@ -124,8 +131,9 @@ TEST(PondFeeding, AWholePaidFeedWithFourTadpoles) {
         }
         if (drop < 4) pd->tw.RunSeconds(2.05);
     }
-    // The counters are written at the completing drop; the codes 1.2 s later.
+    // The whole outcome is saved at the completing drop; only the show waits 1.2 s.
     eng::Store& saved = pd->tw.store;
+    const uint64_t dropped = pd->now;
     EXPECT_EQ(saved.GetInt("Mission"), 6);
     EXPECT_EQ(saved.GetInt("NumberOfFeed"), 1);
     EXPECT_EQ(saved.GetInt("FirstFeed"), 2);
@@ -133,14 +141,16 @@ TEST(PondFeeding, AWholePaidFeedWithFourTadpoles) {
     EXPECT_EQ(game::PondManager::feedAmountInt, 0);
     ASSERT_EQ(pond.comments.size(), 6u);
     EXPECT_EQ(pond.comments[0], "Yummy :)");
-    EXPECT_EQ(saved.GetInt("FreeTadExpCode"), 1);
-    pd->now += 5 * PondDriver::kSecond;
-    pd->tw.RunSeconds(1.1);
-    EXPECT_EQ(saved.GetInt("FreeTadExpCode"), 1);
-    pd->tw.RunSeconds(0.15);
     EXPECT_EQ(saved.GetInt("FreeTadExpCode"), 1110);     // slot 0 cleared by its level-up, 1-3 gained one
     EXPECT_EQ(saved.GetInt("FreeTadLevelCode"), 1112);   // slot 0 reached level 2
-    EXPECT_EQ(saved.GetText("StartTime"), game::FormatTicks(pd->now));
+    EXPECT_EQ(saved.GetText("StartTime"), game::FormatTicks(dropped));
+    pd->now += 5 * PondDriver::kSecond;
+    pd->tw.RunSeconds(1.1);
+    EXPECT_TRUE(pond.hungry);
+    EXPECT_EQ(pond.SriptOfClones[0]->grow, 0);
+    pd->tw.RunSeconds(0.15);
+    EXPECT_EQ(saved.GetText("StartTime"), game::FormatTicks(dropped));
+    EXPECT_EQ(saved.GetInt("FreeTadExpCode"), 1110);
     EXPECT_FALSE(pond.hungry);
     EXPECT_EQ(Label(*pd, "/Feed/Caption"), "Next feeding in");
     EXPECT_FALSE(pd->Find("/FeedSpace").activeSelf());
@@ -154,6 +164,45 @@ TEST(PondFeeding, AWholePaidFeedWithFourTadpoles) {
     EXPECT_NEAR(grown.object().localScale().x, 0.16f, 1e-6);
     pd->tw.RunSeconds(2.0);
     EXPECT_FALSE(grown.shineAnim->activeSelf());
+}
+
+// Whatever follows the completing drop at once, the pond keeps the feed: the
+// play button's run, or the leave box (the game ends with no further frame).
+TEST(PondFeeding, LeavingRightAfterTheCompletingDropKeepsTheFeed) {
+    for (bool play : {true, false}) {
+        SCOPED_TRACE(play ? "play button" : "leave box");
+        auto pd = ReadyToFeed(2, 9);
+        pd->tw.store.SetInt("NumberOfFeed", 7);
+        pd->tw.store.SetText("StartTime", game::FormatTicks(pd->now - 40000 * PondDriver::kSecond));
+        game::Preloader::chosePlace = true;  // the play button starts a run
+        pd->Load();
+        ASSERT_TRUE(pd->pond->hungry);
+        ASSERT_TRUE(pd->FeedUpToTheLastDrop());
+        const uint64_t dropped = pd->now;
+        if (play) {
+            pd->TapObject(pd->Find("/PlayButton"));
+            ASSERT_TRUE(pd->RunUntil([&] { return pd->tw.world.sceneNumber() == 2; }, 60));
+        } else {
+            pd->tw.Back();
+            pd->TapObject(pd->Find("/ExitGame/Yes"));
+            ASSERT_TRUE(pd->tw.world.quitRequested());
+        }
+        eng::Store& saved = pd->tw.store;
+        EXPECT_EQ(saved.GetInt("FreeTadExpCode"), 10);    // slot 0 cleared by its level-up, slot 1 gained one
+        EXPECT_EQ(saved.GetInt("FreeTadLevelCode"), 12);  // slot 0 reached level 2
+        EXPECT_EQ(saved.GetText("StartTime"), game::FormatTicks(dropped));
+        EXPECT_EQ(saved.GetInt("NumberOfFeed"), 8);
+        EXPECT_EQ(saved.GetInt("CollectedCoin"), 0);
+
+        // Back in the pond: not hungry again, the grown tadpole at level 2.
+        pd->now += 10 * PondDriver::kSecond;
+        pd->Load();
+        pd->tw.Run(2);
+        EXPECT_FALSE(pd->pond->hungry);
+        EXPECT_FALSE(pd->Find("/CoinBox00").activeSelf());
+        EXPECT_EQ(pd->pond->SriptOfClones[0]->level, 2);
+        EXPECT_EQ(Label(*pd, "/Feed/Timer"), "1h 39m 50s");  // 3600 + 1200 x 2, less 10 s
+    }
 }
 
 TEST(PondFeeding, TooFewCoinsTurnTheCounterRed) {

@@ -32,6 +32,7 @@
 #include "game/pond/panels/StoreManager.h"
 #include "game/pond/panels/SwipeManager.h"
 #include "game/run/ManagerGame.h"
+#include "game/shell/Preloader.h"
 #include "tests/support/PondDriver.h"
 #include "tests/support/RunDriver.h"
 
@@ -308,6 +309,98 @@ TEST(PondCharacterPages, PageButtonsMoveTheStripAndOtherPagesLeaveIt) {
     EXPECT_NEAR(strip.localPosition().y, pages.pageOneY, 0.01f);
 }
 
+// ---------------------------------------------------------------- buttons over what slides
+
+void CollidersBelow(const Object& o, std::vector<const eng::Collider*>& out) {
+    if (auto* c = o.Get<eng::Collider>()) out.push_back(c);
+    for (const Object* child : o.children()) CollidersBelow(*child, out);
+}
+
+// Whether an enabled collider of a shown object below `root` covers the point.
+bool CoveredWithin(const Object& root, Vec2 at) {
+    std::vector<const eng::Collider*> all;
+    CollidersBelow(root, all);
+    return std::any_of(all.begin(), all.end(), [&](const eng::Collider* c) {
+        return c->enabled && c->object().activeInHierarchy() && c->ContainsPoint(at);
+    });
+}
+
+// What slides in a panel (the character strip, the shop's strip and its turtle
+// list) stands on a lower layer than every other collider of that panel, so a
+// button always wins the tap over whatever passes beneath it.
+TEST(PondPanelButtons, WhatSlidesIsBeneathEveryOtherColliderOfItsPanel) {
+    auto pd = Pond(1);
+    auto& list = *pd->Find("/Shop/Strip/Turtles").Get<game::StoreManager>();
+    const Object* sliders[] = {pd->Find("/CharacterMenu").Get<game::PageManager>()->characterParent.get(),
+                               &list.object(), list.storeParent.get()};
+    for (const Object* slider : sliders) {
+        ASSERT_NE(slider, nullptr);
+        const Object* panel = slider;
+        while (panel->parent() != nullptr) panel = panel->parent();
+        std::vector<const eng::Collider*> moving, all;
+        CollidersBelow(*slider, moving);
+        CollidersBelow(*panel, all);
+        ASSERT_FALSE(moving.empty()) << slider->Path();
+        int top = 0;
+        for (const eng::Collider* c : moving) top = std::max(top, c->object().EffectiveLayer());
+        for (const eng::Collider* c : all) {
+            if (std::find(moving.begin(), moving.end(), c) != moving.end()) continue;
+            EXPECT_GT(c->object().EffectiveLayer(), top) << c->object().Path() << " over " << slider->Path();
+        }
+    }
+}
+
+TEST(PondPanelButtons, CloseWinsOverTheCharactersSlidingBackToPageOne) {
+    auto pd = Pond(9, {{"Index", 1}});
+    pd->TapObject(pd->Find("/CharacterButton"));
+    ASSERT_TRUE(pd->RunUntil([&] { return !game::PondManager::characterMenuDown; }));
+    pd->TapObject(pd->Find("/CharacterMenu/PageTwo"));
+    pd->tw.RunSeconds(4.0);
+    pd->TapObject(pd->Find("/CharacterMenu/PageOne"));
+    pd->tw.RunSeconds(0.5);
+    Vec2 close = pd->Find("/CharacterMenu/Back").Get<eng::Collider>()->WorldCenter();
+    ASSERT_TRUE(CoveredWithin(pd->Find("/CharacterMenu/Strip"), close));  // a runner passes under the button
+    pd->TapAt(close);
+    EXPECT_EQ(pd->tw.store.GetInt("Index"), 1);
+    EXPECT_TRUE(pd->pond->characterMenuUp);
+    EXPECT_FALSE(pd->Find("/Camera/InfoPanel").Get<game::ClickOnTadpole>()->fromCharacterMenu);
+}
+
+TEST(PondPanelButtons, TheShopsCloseWinsOverTheTurtleRowsScrollingBeneathIt) {
+    Shop shop;
+    shop.pd->tw.store.SetInt("CoinCount", 3000);
+    shop.Press("TurtleDown");
+    shop.pd->tw.RunSeconds(0.1);
+    Vec2 close = shop.pd->Find("/Shop/Close").Get<eng::Collider>()->WorldCenter();
+    ASSERT_TRUE(CoveredWithin(shop.list, close));  // a turtle's row passes under the button
+    shop.pd->TapAt(close);
+    EXPECT_FALSE(shop.pd->Find("/Shop/Confirmation").activeSelf());
+    EXPECT_FALSE(shop.pd->Find("/Shop").activeSelf());
+}
+
+// A coin box riding on a tadpole passes beneath the pond's buttons: the play
+// button still starts the run, and the box's coins wait.
+TEST(PondPanelButtons, ACoinBoxSwimmingUnderThePlayButtonLeavesItTheTap) {
+    auto pd = std::make_unique<PondDriver>();
+    pd->SaveKinds(1);
+    pd->tw.store.SetInt("Mission", 9);
+    pd->tw.store.SetInt("CollectedCoin", 0);
+    pd->tw.store.SetText("StartTime", "0");  // long past: feeding is due
+    game::Preloader::chosePlace = true;      // the play button starts a run
+    pd->Load();
+    Object& box = pd->Find("/CoinBox00");
+    ASSERT_TRUE(box.activeSelf());
+    Object& play = pd->Find("/PlayButton");
+    Vec2 button = play.Get<eng::Collider>()->WorldCenter();
+    Object& tadpole = *pd->pond->tadpoleClones[0];
+    tadpole.SetPosition(button - (box.Get<eng::Collider>()->WorldCenter() - box.position().xy()));
+    pd->tw.Run(1);
+    ASSERT_TRUE(box.Get<eng::Collider>()->ContainsPoint(button));
+    pd->TapAt(button);
+    EXPECT_EQ(pd->tw.store.GetInt("CollectedCoin"), 0);
+    EXPECT_TRUE(pd->RunUntil([&] { return pd->tw.world.sceneNumber() == 2; }, 60));
+}
+
 // ---------------------------------------------------------------- the pan
 
 struct Pan {
@@ -567,6 +660,58 @@ TEST(PondKeypad, SixPressesGiveTheGiftOncePerSaveAndTheKeypadGoes) {
         kp.pd->tw.RunSeconds(0.1);
         EXPECT_FALSE(kp.pad) << what;
     }
+}
+
+// The tadpole taps a panel turned off come back once it is gone: after a
+// purchase closes the shop and after the keypad removes itself, a tapped
+// tadpole opens the info panel.
+TEST(PondTadpoleTaps, ComeBackAfterAPurchaseAndAfterTheKeypadClosesItself) {
+    auto tappable = [](PondDriver& pd, const char* what) {
+        EXPECT_FALSE(pd.pond->disableClickOnTad) << what;
+        EXPECT_TRUE(pd.pond->boxOfClones[0]->enabled) << what;
+        pd.TapObject(*pd.pond->tadpoleClones[0]);
+        EXPECT_TRUE(pd.Find("/Camera/InfoPanel").Get<game::ClickOnTadpole>()->infoOut) << what;
+    };
+    Shop shop;
+    shop.pd->tw.store.SetInt("CoinCount", 3000);
+    ASSERT_FALSE(shop.pd->pond->boxOfClones[0]->enabled);
+    shop.Press("Turtles/Buy1");
+    shop.pd->TapObject(shop.pd->Find("/Shop/Confirmation/Yes"));
+    ASSERT_FALSE(shop.pd->Find("/Shop").activeSelf());
+    tappable(*shop.pd, "after a purchase");
+
+    Keypad kp(false);
+    ASSERT_FALSE(kp.pd->pond->boxOfClones[0]->enabled);
+    kp.PressAll("111111");
+    kp.pd->tw.RunSeconds(0.45);
+    ASSERT_FALSE(kp.pad);
+    tappable(*kp.pd, "after the keypad went");
+}
+
+// A keypad still open in front of the shop keeps the taps off after a
+// purchase, until it closes itself too.
+TEST(PondTadpoleTaps, StayOffWhileAnotherPanelThatTurnedThemOffIsOpen) {
+    Keypad kp(false);
+    PondDriver& pd = *kp.pd;
+    pd.tw.store.SetInt("CoinCount", 3000);
+    kp.PressAll("11111");
+    MenuDown(pd);
+    pd.TapObject(pd.Find("/Menu/Shop"));
+    ASSERT_TRUE(pd.Find("/Shop").activeSelf());
+    pd.TapObject(pd.Find("/Shop/Strip/Turtles/Buy1"));
+    // The left end of "Yes", clear of the keypad's keys.
+    Vec2 yes = pd.Find("/Shop/Confirmation/Yes").Get<eng::Collider>()->WorldCenter() - Vec2{1.0f, 0.0f};
+    ASSERT_FALSE(CoveredWithin(*kp.pad, yes));
+    pd.TapAt(yes);
+    ASSERT_FALSE(pd.Find("/Shop").activeSelf());
+    pd.tw.Run(1);
+    EXPECT_TRUE(pd.pond->disableClickOnTad);
+    EXPECT_FALSE(pd.pond->boxOfClones[0]->enabled);
+    kp.Press('1');
+    pd.tw.RunSeconds(0.45);
+    ASSERT_FALSE(kp.pad);
+    EXPECT_FALSE(pd.pond->disableClickOnTad);
+    EXPECT_TRUE(pd.pond->boxOfClones[0]->enabled);
 }
 
 TEST(PondKeypad, TheGiftCodeAgainOnTheSameSaveAddsNothing) {

@@ -11,6 +11,9 @@
 //   comment "Whoops, your pond is full. ..." and consumed as well.
 // - A level-up at level 18 keeps the tadpole at 18 in memory too, as stored.
 // - An unreadable "StartTime" restarts the hunger interval from now.
+// - A completed feed writes all it changes at the completing drop (counters,
+//   experience and level codes, "StartTime"); AfterFeed only shows it 1.2 s
+//   later (see CompleteFeed).
 // - The first feeds' shorter bases (600 s below two feeds, 1800 s below four)
 //   all fall under the one-hour floor, so every interval below six feeds is
 //   an hour, whatever the turtles.
@@ -172,6 +175,11 @@ public:
     // Called by scene buttons (through PondButton) and other behaviours.
     // The "CloseNumPad" key removes the keypad clone on screen (np): the
     // template numpad is never shown, so hiding it would close nothing.
+    // Tadpole taps that a panel turned off come back on once that panel is
+    // gone: after a purchase closes the shop ("Buy") and after the keypad
+    // removes itself following its sixth key, as after their close buttons.
+    // A panel still open then (the keypad under the shop, say), or the feeding
+    // area, keeps them off until it goes too (see GiveTadpoleTapsBack).
     void ShowNumPad();
     void CloseCharacterMenu();
     void ExitGame();
@@ -233,6 +241,7 @@ private:
     void BackToOrigin(bool on);
     void OpenPanel(bool shop);
     void RemoveNumPad();
+    void GiveTadpoleTapsBack();
     void ServeFrogRequest();
     void SlideFrog(float dt);
     void SlidePanels(float dt);
@@ -269,9 +278,13 @@ private:
     void Pay(eng::Object& button);
     void DropFood(eng::Vec2 point);
     void CompleteFeed();
-    void LevelUp(Swim& swim, size_t cloneIndex);
+    void GrowFromFeed();
+    void ShowLevelUp(Swim& swim, size_t cloneIndex);
 
     eng::Vec2 tapPoint_{};                    // world point of this frame's tap
+    std::vector<size_t> grownInFeed_;         // SriptOfClones entries whose level-up AfterFeed shows
+    bool keypadShown_ = false;                // np is on screen until it removes itself or is removed
+    bool tapsOwed_ = false;                   // tadpole taps come back once no panel holds them off
 };
 
 void RegisterPondManager();

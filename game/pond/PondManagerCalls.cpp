@@ -36,6 +36,7 @@ void PondManager::ShowNumPad() {
         np = eng::ObjectLink(&world().Instantiate(*numpad.blueprint, Vec3{-0.01f, -4.06f, 0.0f}));
         np->SetActive(true);
     }
+    keypadShown_ = bool(np);
     CloseInfoPanel();
     disableClickOnTad = true;
     menuDown = false;

@@ -155,6 +155,15 @@ void PondManager::DropFood(eng::Vec2 point) {
     if (feedAmountInt >= amountToFeed) CompleteFeed();
 }
 
+// The whole saved outcome of a feed is written here, at the completing drop:
+// the counters, every tadpole's experience and level codes and the new
+// "StartTime". Only the show waits for AfterFeed (the button shrinking away,
+// the clock label, the swell of those that grew). So whatever the player does
+// in those 1.2 s (the play button, the leave box, the window closed) the feed
+// keeps its growth and its clock restart, and since the store commits at the
+// end of the frame a killed game keeps them too. The other way, finishing the
+// writes when the scene unloads or the game quits, would need every way out
+// to pass through a hook; a killed or crashed game passes through none.
 void PondManager::CompleteFeed() {
     eng::Store& saved = store();
     BackToOrigin(false);
@@ -178,6 +187,27 @@ void PondManager::CompleteFeed() {
     saved.SetInt(keys::FirstFeed, 2);
     TadpoleTaps(true);
     AddToKey(saved, keys::NumberOfFeed, 1);
+
+    // The clock restarts now; the label follows when AfterFeed clears hungry.
+    storeTime = world().clock().Now();
+    saved.SetText(keys::StartTime, FormatTicks(storeTime));
+    GrowFromFeed();
+}
+
+void PondManager::GrowFromFeed() {
+    grownInFeed_.clear();
+    for (size_t i = 0; i < SriptOfClones.size(); ++i) {
+        Swim* swim = SriptOfClones[i].get();
+        if (swim == nullptr || !swim->object().activeInHierarchy()) continue;
+        ++swim->exp;
+        WriteFeedGain(swim->whereToPut, swim->exp, swim->maxExp, swim->level);
+        if (swim->exp < swim->maxExp) continue;
+        // Levels above 18 are not stored, so the tadpole stays at 18 here as well.
+        swim->level = std::min(swim->level + 1, 18);
+        swim->exp = 0;
+        swim->maxExp = std::min(swim->level + 1, 8);
+        grownInFeed_.push_back(i);
+    }
 }
 
 eng::Routine PondManager::DisableCoral(eng::ObjectLink corall) {
@@ -200,26 +230,19 @@ eng::Routine PondManager::AfterFeed() {
     Show(feedButton, false);
     if (feedingText) feedingText->text = "Next feeding in";
 
-    uint64_t now = world().clock().Now();
-    store().SetText(keys::StartTime, FormatTicks(now));
-    storeTime = now;
     MeasureSinceStoreTime();
     hungry = false;
 
-    for (size_t i = 0; i < SriptOfClones.size(); ++i) {
-        Swim* swim = SriptOfClones[i].get();
-        if (swim == nullptr || !swim->object().activeInHierarchy()) continue;
-        ++swim->exp;
-        WriteFeedGain(swim->whereToPut, swim->exp, swim->maxExp, swim->level);
-        if (swim->exp >= swim->maxExp) LevelUp(*swim, i);
+    for (size_t i : grownInFeed_) {
+        Swim* swim = i < SriptOfClones.size() ? SriptOfClones[i].get() : nullptr;
+        if (swim != nullptr) ShowLevelUp(*swim, i);
     }
+    grownInFeed_.clear();
 }
 
-void PondManager::LevelUp(Swim& swim, size_t i) {
-    // Levels above 18 are not stored, so the tadpole stays at 18 here as well.
-    swim.level = std::min(swim.level + 1, 18);
-    swim.exp = 0;
-    swim.maxExp = std::min(swim.level + 1, 8);
+// The look of a level-up, the level already raised: the swell and settle, the
+// sparkle, the legs from level 5, the walk without a trail from level 8.
+void PondManager::ShowLevelUp(Swim& swim, size_t i) {
     int32_t level = swim.level;
     swim.grow = 1;
     swim.growSize = level < 8 ? 0.02f * float(level) + 0.17f : 0.37f;

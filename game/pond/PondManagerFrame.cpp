@@ -53,6 +53,7 @@ const PondManager::TapRow PondManager::kTapTable[] = {
 void PondManager::Step() {
     float dt = this->dt();
     if (input().tap()) HandleTap();
+    GiveTadpoleTapsBack();
     ServeFrogRequest();
     SlideFrog(dt);
     SlidePanels(dt);
@@ -227,6 +228,21 @@ void PondManager::TapFeedSpace(eng::Object&) { DropFood(tapPoint_); }
 void PondManager::RemoveNumPad() {
     if (np) world().Remove(*np);
     np.reset();
+    keypadShown_ = false;
+}
+
+// A keypad that removed itself leaves its link empty: the taps it turned off
+// are owed, like those of a shop closed by a purchase, and come back once no
+// panel and no feeding area holds them off.
+void PondManager::GiveTadpoleTapsBack() {
+    if (keypadShown_ && !np) {
+        keypadShown_ = false;
+        tapsOwed_ = true;
+    }
+    if (!tapsOwed_ || np || !NoPanelOpen() || IsShown(feedSpace)) return;
+    tapsOwed_ = false;
+    TadpoleTaps(true);
+    disableClickOnTad = false;
 }
 
 // ------------------------------------------------------------------ the frog

@@ -44,6 +44,7 @@ void PondManager::TapBuy(eng::Object&) {
     BuyButtons(true);
     BackToOrigin(false);
     Show(storee, false);
+    tapsOwed_ = true;  // the shop that turned the tadpole taps off is gone
 
     int32_t coins = AddToKey(saved, keys::CoinCount, -int64_t(turtlePrice));
     if (coinText) coinText->text = std::to_string(coins);

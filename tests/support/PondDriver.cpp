@@ -63,7 +63,8 @@ bool PondDriver::PageAllComments() {
     return RunUntil([&] { return !Find("/Frog").activeSelf(); });
 }
 
-bool PondDriver::FeedCompletely() {
+bool PondDriver::FeedUpToTheLastDrop() {
+    int32_t feeds = tw.store.GetInt("NumberOfFeed");
     Object& button = Find("/Feed/Button");
     if (!RunUntil([&] { return button.activeInHierarchy(); })) return false;
     TapObject(button);
@@ -79,8 +80,13 @@ bool PondDriver::FeedCompletely() {
             }
         }
         tw.TapAt(at);
-        tw.RunSeconds(2.05);
+        if (drop < 4) tw.RunSeconds(2.05);
     }
+    return tw.store.GetInt("NumberOfFeed") == feeds + 1;
+}
+
+bool PondDriver::FeedCompletely() {
+    if (!FeedUpToTheLastDrop()) return false;
     tw.RunSeconds(1.3);
     return !pond->hungry;
 }

@@ -44,8 +44,10 @@ struct PondDriver {
     void SaveKinds(int n);
     // Waits for the frog's speech and taps until the frog has gone; false if it never came.
     bool PageAllComments();
-    // Pays at the feed button and drops food until the feed completes, then lets
-    // AfterFeed finish. False if a step did not happen.
+    // Pays at the feed button and drops food until the feed completes: false if
+    // a step did not happen. The frame of the completing drop is the last run.
+    bool FeedUpToTheLastDrop();
+    // The same, then lets AfterFeed finish.
     bool FeedCompletely();
 };
 

@@ -45,6 +45,12 @@ struct TestWorld {
         world.Frame(in, frameSeconds);
     }
     void Tap() { TapAt({0.0f, 0.0f}); }
+    // One frame in which the back key goes down.
+    void Back() {
+        eng::InputState in;
+        in.back = true;
+        world.Frame(in, frameSeconds);
+    }
 
 private:
     double frameSeconds = 0.0;  // ignored while the world takes fixed steps
