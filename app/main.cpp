@@ -23,6 +23,7 @@
 #include "engine/sdl/Display.h"
 #include "engine/sdl/FontFinder.h"
 #include "engine/sdl/FontSet.h"
+#include "engine/sdl/FramePacer.h"
 #include "engine/sdl/Mixer.h"
 #include "engine/store/SavePaths.h"
 #include "engine/store/SqliteStore.h"
@@ -60,6 +61,7 @@ struct Session {
     std::unique_ptr<eng::Mixer> mixer;
     Replay replay;
     Autoplay bot;
+    eng::sdl::FramePacer pacer;  // windowed frames, on the world's target rate
 };
 
 // Everything that needs no window: the save, the content, the sounds, the world
@@ -216,9 +218,7 @@ void Update(Session& s) {
         if (lastFrame) break;
         if (!s.options.headless && !s.mixer) OpenSound(s);
         // The game's frame-rate target, for displays that do not pace frames themselves.
-        if (!s.options.headless && s.world->targetFrameRate > 0)
-            std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
-                                                    std::chrono::duration<double>(1.0 / s.world->targetFrameRate)));
+        if (!s.options.headless) std::this_thread::sleep_until(s.pacer.Next(clock::now(), s.world->targetFrameRate));
     }
 }
 

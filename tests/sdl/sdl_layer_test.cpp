@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/core/Components.h"
@@ -13,6 +14,7 @@
 #include "engine/sdl/ArtCache.h"
 #include "engine/sdl/Display.h"
 #include "engine/sdl/DrawList.h"
+#include "engine/sdl/FramePacer.h"
 #include "engine/sdl/PointerInput.h"
 #include "engine/sdl/StraightAlpha.h"
 #include "engine/sdl/Trails.h"
@@ -424,3 +426,31 @@ TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView
     std::filesystem::remove_all(dir);
 }
 
+
+// Frames are due on a fixed schedule: waking late from one wait does not delay
+// the frames after it, a late frame is followed at once, and a stall starts a
+// new schedule instead of a burst of frames to catch up.
+TEST(FramePacer, KeepsAnAbsoluteScheduleAtTheRateAsked) {
+    using namespace std::chrono;
+    using Clock = FramePacer::Clock;
+    const Clock::time_point t0{};
+    auto at = [&](double ms) { return t0 + duration_cast<Clock::duration>(duration<double, std::milli>(ms)); };
+    auto ms = [&](Clock::time_point t) { return duration<double, std::milli>(t - t0).count(); };
+    FramePacer pacer;
+    const double period = 1000.0 / 60.0;
+    EXPECT_NEAR(ms(pacer.Next(at(0), 60)), period, 1e-3);
+    // Woken 0.4 ms late, and the frame took 5 ms: the next is still due two periods in.
+    EXPECT_NEAR(ms(pacer.Next(at(period + 5.4), 60)), 2 * period, 1e-3);
+    // A frame ends 3 ms past its successor's time: that one starts at once, and the
+    // one after keeps to the schedule.
+    EXPECT_NEAR(ms(pacer.Next(at(3 * period + 3), 60)), 3 * period + 3, 1e-3);
+    EXPECT_NEAR(ms(pacer.Next(at(3 * period + 8), 60)), 4 * period, 1e-3);
+    // A stall of half a second: a new schedule from there.
+    EXPECT_NEAR(ms(pacer.Next(at(500), 60)), 500, 1e-3);
+    EXPECT_NEAR(ms(pacer.Next(at(505), 60)), 500 + period, 1e-3);
+    // Over many frames the rate is the one asked for.
+    Clock::time_point now = at(1000), first = now;
+    for (int i = 0; i < 600; ++i) now = pacer.Next(now + microseconds(700), 60) + microseconds(90);  // work, then oversleep
+    EXPECT_NEAR(600.0 / duration<double>(now - first).count(), 60.0, 0.2);
+    EXPECT_EQ(pacer.Next(at(2000), 0), at(2000)) << "no target, no wait";
+}
