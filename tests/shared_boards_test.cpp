@@ -40,14 +40,19 @@ struct Player {
         tw.Run(1);
     }
     void Report(int64_t value, const char* board = "highscore") { services->ReportScore(value, board, {}); }
-    // Plays frames until every report has reached the server and its completion is in.
-    bool Settle() {
+    // Plays frames until done() holds; false if it never does.
+    template <class Done>
+    bool RunUntil(Done done) {
         for (int i = 0; i < 1500; ++i) {
             tw.Run(1);
-            if (services->courier().waiting() == 0 && book->Held().empty()) return true;
+            if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
+    }
+    // Plays frames until every report has reached the server and its completion is in.
+    bool Settle() {
+        return RunUntil([&] { return services->courier().waiting() == 0 && book->Held().empty(); });
     }
 };
 
@@ -92,13 +97,10 @@ TEST_F(SharedBoards, AReportTheServerRefusesHoldsUpNoOther) {
     Player ann("ann", server.Url());
     ann.Report(3, "tadpoles");
     ann.Report(40);
-    bool delivered = false;
-    for (int i = 0; i < 500 && !delivered; ++i) {
-        ann.tw.Run(1);
-        delivered = !OnServer(server, "highscore").empty();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(delivered) << "the highscore report behind the refused one went out";
+    // Delivered means the save's outbox has let the highscore report go: the server's
+    // answer alone comes before its completion reaches the game thread.
+    EXPECT_TRUE(ann.RunUntil([&] { return ann.book->Held().size() == 1; }))
+        << "the highscore report behind the refused one went out";
     EXPECT_EQ(OnServer(server, "highscore"), (std::vector<eng::BoardEntry>{{"ann", 40}}));
     EXPECT_EQ(ann.book->Held(), (std::vector<eng::HeldReport>{{"tadpoles", "ann", 3}})) << "kept for a later launch";
 }
@@ -157,10 +159,7 @@ TEST_F(SharedBoards, TheBoardsScreenShowsTheServersBoards) {
     bo.Report(8, "tadpoles");
     ASSERT_TRUE(ann.Settle() && bo.Settle());
     ann.services->ShowLeaderboards();
-    for (int i = 0; i < 500 && ann.tw.world.modal() == nullptr; ++i) {
-        ann.tw.Run(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ASSERT_TRUE(ann.RunUntil([&] { return ann.tw.world.modal() != nullptr; }));
     eng::Object* screen = ann.tw.world.FindPath("/Leaderboards");
     ASSERT_NE(screen, nullptr);
     bool bosRow = false;
@@ -183,12 +182,7 @@ TEST(SharedBoardsPassword, IsUsedToSignInAndNeverShown) {
     std::string wrong = "redis://:not-the-password@127.0.0.1:" + std::to_string(server.port());
     Player bo("bo", wrong);
     bo.Report(50);
-    bo.tw.Run(30);
-    for (int i = 0; i < 200 && bo.tw.world.log().lines().empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        bo.tw.Run(1);
-    }
-    ASSERT_FALSE(bo.tw.world.log().lines().empty());
+    ASSERT_TRUE(bo.RunUntil([&] { return !bo.tw.world.log().lines().empty(); }));
     for (const std::string& line : bo.tw.world.log().lines()) {
         EXPECT_EQ(line.find("not-the-password"), std::string::npos) << line;
         EXPECT_NE(line.find("redis://127.0.0.1:" + std::to_string(server.port())), std::string::npos) << line;
