@@ -15,10 +15,23 @@ namespace eng {
 class World;
 }
 
+// The services hold the book, so it goes after them.
 struct ServiceSet {
     std::unique_ptr<eng::BoardBook> book;
     std::unique_ptr<eng::GameServices> game;
     std::unique_ptr<eng::RewardedVideo> video;
+
+    ServiceSet() = default;
+    ServiceSet(const ServiceSet&) = delete;
+    ServiceSet& operator=(const ServiceSet&) = delete;
+    ~ServiceSet() { Close(); }
+    // Destroys the services, then the book. Shared boards stop at once: what
+    // the server has not confirmed stays in the save's outbox.
+    void Close() {
+        game.reset();
+        video.reset();
+        book.reset();
+    }
 };
 
 // The shared-boards address asked for, if any; false with a message (never the

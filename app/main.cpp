@@ -241,14 +241,23 @@ int ShutDown(Session& s) {
             std::cout << json << "\n";
         }
     }
-    s.store->Commit();
-    s.services = {};
-    s.world.reset();
+    // The save is closed while the window and the sound close: the store's last
+    // commit and the checkpoint of its log at closing wait for the disk, and the
+    // window and the sound need neither the save nor the world.
+    s.world->SetAudioSink(nullptr);
+    auto saved = std::async(std::launch::async, [&s] {
+        s.store->Commit();
+        // Shared boards stop without waiting for the server; the book goes after the services.
+        s.services.Close();
+        s.world.reset();
+        s.store.reset();
+    });
     s.mixer.reset();
     if (s.display) {
         s.display.reset();
         eng::sdl::ReleaseFonts();
     }
+    saved.get();
     return code;
 }
 

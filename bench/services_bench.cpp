@@ -1,13 +1,18 @@
 // What the game services add to a frame step: a frame that reports a best to the
 // boards kept in the save, and the same frame with shared boards whose server is
-// down (nothing listens on its port), plus a quiet frame of each while the
-// courier keeps retrying. The save is a real file, so every report's write is in.
+// down (nothing listens on its port) or up (a real redis-server, so deliveries
+// come back in later frames), plus a quiet frame while the courier keeps
+// retrying. A reporting frame reports a new best, as the services object does
+// for a raised flag, and writes nothing else, so what it costs over a quiet
+// frame is the boards' work. The save is a real file.
 // Targets and measured numbers: docs/benchmarks.md.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,10 +21,9 @@
 #include "engine/core/World.h"
 #include "engine/services/SharedServices.h"
 #include "engine/store/SqliteStore.h"
-#include "game/progress/Keys.h"
 #include "game/shell/LeaderboardIds.h"
-#include "game/shell/Preloader.h"
 #include "tests/support/LoopbackPort.h"
+#include "tests/support/RedisServer.h"
 
 namespace {
 
@@ -31,7 +35,11 @@ struct ServicedRun {
     std::unique_ptr<eng::BoardBook> book;
     std::unique_ptr<eng::LocalGameServices> services;
 
-    explicit ServicedRun(bool shared) {
+    enum class Boards { kLocal, kServerDown, kServerUp };
+    testing_support::RedisServer server;
+
+    explicit ServicedRun(Boards kind) {
+        bool shared = kind != Boards::kLocal;
         path = (std::filesystem::temp_directory_path() / ("mirefen-services-bench-" + std::to_string(::getpid()) +
                                                          (shared ? "-shared.db" : "-local.db")))
                    .string();
@@ -47,7 +55,12 @@ struct ServicedRun {
         book = eng::BoardBook::Open(path, error);
         auto boards = game::LeaderboardIds::Boards();
         if (shared) {
-            auto address = eng::RedisAddress::Parse("redis://127.0.0.1:" + std::to_string(testing_support::FreeLoopbackPort()), error);
+            int port = testing_support::FreeLoopbackPort();
+            if (kind == Boards::kServerUp) {
+                if (!server.Start(error)) throw std::runtime_error(error);
+                port = server.port();
+            }
+            auto address = eng::RedisAddress::Parse("redis://127.0.0.1:" + std::to_string(port), error);
             services = std::make_unique<eng::SharedGameServices>(*world, *book, "bench", boards, *address);
         } else {
             services = std::make_unique<eng::LocalGameServices>(*world, *book, "bench", boards);
@@ -70,29 +83,36 @@ struct ServicedRun {
     void Frame() { world->Frame(eng::InputState{}, 0.0); }
 };
 
-void Measure(benchmark::State& state, bool shared, bool report) {
-    ServicedRun run(shared);
-    int32_t best = 0;
+using Boards = ServicedRun::Boards;
+
+void Measure(benchmark::State& state, Boards boards, bool report) {
+    ServicedRun run(boards);
+    const std::string board = game::LeaderboardIds::Boards().front().id;
+    int64_t best = 0;
+    double longest = 0.0;
     for (auto _ : state) {
-        if (report) {
-            run.store->SetInt(game::keys::Highest, ++best);
-            game::Preloader::setUpHighscore = true;
-        }
         auto start = std::chrono::steady_clock::now();
+        if (report) run.services->ReportScore(++best, board, {});
         run.Frame();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        longest = std::max(longest, seconds);
+        state.SetIterationTime(seconds);
     }
+    // The longest frame of the repetition: boards work must never make one above 2 ms.
+    state.counters["longest_us"] = longest * 1e6;
     if (auto* s = dynamic_cast<eng::SharedGameServices*>(run.services.get()))
         state.counters["waiting"] = double(s->courier().waiting());
 }
 
-void BM_ReportFrameLocal(benchmark::State& state) { Measure(state, false, true); }
-void BM_ReportFrameServerDown(benchmark::State& state) { Measure(state, true, true); }
-void BM_QuietFrameLocal(benchmark::State& state) { Measure(state, false, false); }
-void BM_QuietFrameServerDown(benchmark::State& state) { Measure(state, true, false); }
+void BM_ReportFrameLocal(benchmark::State& state) { Measure(state, Boards::kLocal, true); }
+void BM_ReportFrameServerDown(benchmark::State& state) { Measure(state, Boards::kServerDown, true); }
+void BM_ReportFrameServerUp(benchmark::State& state) { Measure(state, Boards::kServerUp, true); }
+void BM_QuietFrameLocal(benchmark::State& state) { Measure(state, Boards::kLocal, false); }
+void BM_QuietFrameServerDown(benchmark::State& state) { Measure(state, Boards::kServerDown, false); }
 
 BENCHMARK(BM_ReportFrameLocal)->UseManualTime()->Iterations(300)->Repetitions(7)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReportFrameServerDown)->UseManualTime()->Iterations(300)->Repetitions(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReportFrameServerUp)->UseManualTime()->Iterations(300)->Repetitions(7)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuietFrameLocal)->UseManualTime()->Iterations(600)->Repetitions(7)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuietFrameServerDown)->UseManualTime()->Iterations(600)->Repetitions(7)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include <hiredis/hiredis.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -14,57 +15,14 @@
 #include "engine/services/RedisClient.h"
 #include "engine/services/SharedServices.h"
 #include "game/shell/LeaderboardIds.h"
-#include "tests/support/RedisServer.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/BoardsPlayer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::OnServer;
 using testing_support::RedisServer;
-using testing_support::TestWorld;
-
-// One player's game: a world, the boards kept in a book, and the shared services.
-struct Player {
-    TestWorld tw;
-    std::unique_ptr<eng::BoardBook> book;
-    std::unique_ptr<eng::SharedGameServices> services;
-
-    Player(const std::string& name, const std::string& url, const std::string& bookPath = ":memory:") {
-        std::string error;
-        book = eng::BoardBook::Open(bookPath, error);
-        auto address = eng::RedisAddress::Parse(url, error);
-        services = std::make_unique<eng::SharedGameServices>(tw.world, *book, name, game::LeaderboardIds::Boards(),
-                                                             *address);
-        tw.world.gameServices = services.get();
-        services->SignIn({});
-        tw.Run(1);
-    }
-    void Report(int64_t value, const char* board = "highscore") { services->ReportScore(value, board, {}); }
-    // Plays frames until done() holds; false if it never does.
-    template <class Done>
-    bool RunUntil(Done done) {
-        for (int i = 0; i < 1500; ++i) {
-            tw.Run(1);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-    // Plays frames until every report has reached the server and its completion is in.
-    bool Settle() {
-        return RunUntil([&] { return services->courier().waiting() == 0 && book->Held().empty(); });
-    }
-};
-
-std::vector<eng::BoardEntry> OnServer(const RedisServer& server, const std::string& board) {
-    std::string error;
-    eng::RedisClient client;
-    std::vector<eng::BoardEntry> entries;
-    EXPECT_TRUE(client.Connect(*eng::RedisAddress::Parse(server.Url(), error), 2.0, error)) << error;
-    EXPECT_TRUE(client.Entries(board, entries, error)) << error;
-    return entries;
-}
-
+using Player = testing_support::BoardsPlayer;
 
 class SharedBoards : public ::testing::Test {
 protected:
@@ -153,19 +111,41 @@ TEST_F(SharedBoards, FramesRunOnWhileTheServerHangsOnAReport) {
     EXPECT_EQ(OnServer(server, "highscore"), (std::vector<eng::BoardEntry>{{"ann", 90}}));
 }
 
-TEST_F(SharedBoards, TheBoardsScreenShowsTheServersBoards) {
+// Whether a label of the open world reads text.
+bool Shows(Player& p, const std::string& text) {
+    for (auto& o : p.tw.world.objects())
+        if (auto* label = o->Get<eng::TextLabel>(); label != nullptr && label->text == text) return true;
+    return false;
+}
+
+TEST_F(SharedBoards, TheBoardsScreenOpensAtOnceAndFillsInWithTheServersBoards) {
     Player ann("ann", server.Url()), bo("bo", server.Url());
     ann.Report(3, "tadpoles");
     bo.Report(8, "tadpoles");
     ASSERT_TRUE(ann.Settle() && bo.Settle());
+    server.Pause();
+    ann.Report(4, "tadpoles");  // stuck on the wire, ahead of the fetch
     ann.services->ShowLeaderboards();
-    ASSERT_TRUE(ann.RunUntil([&] { return ann.tw.world.modal() != nullptr; }));
-    eng::Object* screen = ann.tw.world.FindPath("/Leaderboards");
-    ASSERT_NE(screen, nullptr);
-    bool bosRow = false;
-    for (auto& o : ann.tw.world.objects())
-        if (auto* label = o->Get<eng::TextLabel>()) bosRow = bosRow || label->text == "1.  bo";
-    EXPECT_TRUE(bosRow);
+    ann.tw.Run(1);
+    ASSERT_NE(ann.tw.world.FindPath("/Leaderboards"), nullptr) << "open at once, with what the device has";
+    EXPECT_TRUE(Shows(ann, "1.  ann"));
+    EXPECT_TRUE(Shows(ann, eng::SharedGameServices::kFetchingNote));
+    server.Resume();
+    ASSERT_TRUE(ann.RunUntil([&] { return Shows(ann, "1.  bo"); }));
+    EXPECT_FALSE(Shows(ann, eng::SharedGameServices::kFetchingNote));
+    const auto& parts = ann.tw.world.FindPath("/Leaderboards")->children();
+    EXPECT_EQ(std::count_if(parts.begin(), parts.end(), [](const eng::Object* o) { return o->name == "Card"; }), 1)
+        << "one card, the server's";
+}
+
+TEST_F(SharedBoards, WhileTheServerCannotBeReachedTheScreenSaysItShowsTheDevicesOwnBests) {
+    Player ann("ann", server.Url());
+    ann.Report(3, "tadpoles");
+    ASSERT_TRUE(ann.Settle());
+    server.Stop();
+    ann.services->ShowLeaderboards();
+    ASSERT_TRUE(ann.RunUntil([&] { return Shows(ann, eng::SharedGameServices::kUnreachableNote); }));
+    EXPECT_TRUE(Shows(ann, "1.  ann"));
 }
 
 TEST(SharedBoardsPassword, IsUsedToSignInAndNeverShown) {

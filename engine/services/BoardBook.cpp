@@ -48,8 +48,15 @@ std::unique_ptr<BoardBook> BoardBook::Open(const std::string& path, std::string&
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // The writes come from the game thread, so they make no disk sync of their
+    // own: in the write-ahead log a commit is safe from a kill the moment it is
+    // made, and reaches the disk with the next commit of the progress store (its
+    // sync covers the whole log) or when the game closes the save. Checkpoints,
+    // which sync, are left to the store's connection.
     const char* schema =
-        "PRAGMA synchronous = FULL;"
+        "PRAGMA journal_mode = WAL;"
+        "PRAGMA synchronous = NORMAL;"
+        "PRAGMA wal_autocheckpoint = 0;"
         "CREATE TABLE IF NOT EXISTS leaderboard (board TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL, "
         "PRIMARY KEY (board, player));"
         "CREATE TABLE IF NOT EXISTS leaderboard_outbox (board TEXT NOT NULL, player TEXT NOT NULL, "

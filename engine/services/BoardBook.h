@@ -5,6 +5,9 @@
 // yet (one row per board and player, the best not yet delivered), so none is lost
 // when the game quits before the server answers.
 //
+// Writes make no disk sync of their own, so the game thread never waits for the
+// disk on a report or a delivery; the progress store's next commit syncs them.
+//
 // Values are 64-bit. A stored best is never lowered. Rows are outside input: a
 // cell of the wrong type reads as SQLite converts it and is never trusted further.
 #include <cstdint>

@@ -54,19 +54,26 @@ BoardScreen& BoardScreen::Open(World& world, const std::vector<BoardView>& board
     RegisterScreenTypes();
     Object& screen = OpenScreen(world, "Leaderboards", {0.0f, 0.0f, 0.0f, 0.6f});
     BoardScreen& view = screen.Add<BoardScreen>();
+    view.player_ = player;
+    view.Show(boards, note);
+    return view;
+}
+
+void BoardScreen::Show(const std::vector<BoardView>& boards, const std::string& note) {
+    if (Object* shown = card_.get()) world().Remove(*shown);
     // The card's labels sit beside its stretched picture, not below it, so they keep their size.
-    Object& card = world.CreateObject("Card", &screen);
+    Object& card = world().CreateObject("Card", &object());
+    card_ = &card;
     AddPicture(card, "Panel", {}, "panel", {1.12f, 1.5f});
     // The title and the note sit in the card's top band; the boards below it.
     AddLabel(card, "Title", {0.0f, 3.8f}, "Leaderboards", 54.0f, kInk);
     if (!note.empty()) AddLabel(card, "Note", {0.0f, 3.25f}, note, 22.0f, kSoft).bold = false;
     float top = 2.45f;
     for (const BoardView& board : boards) {
-        AddBoard(card, board, player, top);
+        AddBoard(card, board, player_, top);
         top -= kBlockHeight;
     }
     AddLabel(card, "Close", {0.0f, -4.75f}, "Tap to close", 24.0f, {1, 1, 1, 0.85f}).bold = false;
-    return view;
 }
 
 void BoardScreen::Play() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Link.h"
 #include "engine/services/BoardBook.h"
 #include "engine/services/ScreenKit.h"
 
@@ -24,12 +25,17 @@ public:
     // could not be reached and these are this device's own).
     static BoardScreen& Open(World& world, const std::vector<BoardView>& boards, const std::string& player,
                              const std::string& note);
+    // Shows these boards and note in place of those shown, e.g. when the shared
+    // boards come in after the screen opened with this device's own.
+    void Show(const std::vector<BoardView>& boards, const std::string& note);
 
     // "Your place: 2 of 7", or that the player has no entry yet.
     static std::string PlaceLine(const std::vector<BoardEntry>& entries, const std::string& player);
 
 private:
     void Play() override;
+    std::string player_;
+    ObjectLink card_;  // the card with the boards now shown
 };
 
 }  // namespace eng

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/core/Mailbox.h"
-#include "engine/services/RedisClient.h"
 
 namespace eng {
 namespace {
@@ -16,8 +15,8 @@ bool SameSlot(const HeldReport& a, const HeldReport& b) { return a.board == b.bo
 
 }  // namespace
 
-RedisCourier::RedisCourier(RedisAddress address, Mailbox& mailbox, Events events)
-    : address_(std::move(address)), mailbox_(mailbox), events_(std::move(events)) {
+RedisCourier::RedisCourier(RedisAddress address, Mailbox& mailbox, Events events, double timeoutSeconds)
+    : address_(std::move(address)), mailbox_(mailbox), events_(std::move(events)), timeoutSeconds_(timeoutSeconds) {
     worker_ = std::thread([this] { Work(); });
 }
 
@@ -26,6 +25,8 @@ RedisCourier::~RedisCourier() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
+    // Ends the wait of a call on the wire too: the worker gives up on its reply.
+    stop_.Raise();
     wake_.notify_all();
     worker_.join();
 }
@@ -55,16 +56,21 @@ size_t RedisCourier::waiting() const {
     return queue_.size();
 }
 
-void RedisCourier::Post(std::function<void()> completion) { mailbox_.Post(std::move(completion)); }
+void RedisCourier::Note(const std::string& message) {
+    if (events_.note) mailbox_.Post([note = events_.note, message] { note(message); });
+}
 
-bool RedisCourier::Connected(std::string& error) {
-    if (client_->connected()) return true;
-    if (client_->Connect(address_, kTimeoutSeconds, error)) return true;
-    return false;
+RedisClient::Trouble RedisCourier::Attempt(const std::function<bool(std::string& error)>& call, std::string& error) {
+    bool reused = client_->connected();
+    if (!reused && !client_->Connect(address_, timeoutSeconds_, error)) return client_->trouble();
+    if (call(error)) return RedisClient::Trouble::kNone;
+    if (!reused || client_->trouble() != RedisClient::Trouble::kDropped) return client_->trouble();
+    if (!client_->Connect(address_, timeoutSeconds_, error)) return client_->trouble();
+    return call(error) ? RedisClient::Trouble::kNone : client_->trouble();
 }
 
 void RedisCourier::Work() {
-    RedisClient client;
+    RedisClient client(&stop_);
     client_ = &client;
     std::unique_lock lock(mutex_);
     while (true) {
@@ -95,48 +101,54 @@ void RedisCourier::Work() {
 
 void RedisCourier::DeliverOne(HeldReport report) {
     std::string error;
-    bool ok = Connected(error) && client_->KeepBest(report.board, report.player, report.value, error);
+    auto trouble = Attempt(
+        [&](std::string& why) { return client_->KeepBest(report.board, report.player, report.value, why); }, error);
     std::lock_guard lock(mutex_);
-    if (!ok && client_->connected()) {
-        // The server answered and refused this one report (its key holds something
+    using Trouble = RedisClient::Trouble;
+    if (trouble == Trouble::kStopped) return;
+    if (trouble == Trouble::kRefused) {
+        // The server can never take this one report (its key holds something
         // else, the user may not write it): the others still go. It is not sent
         // again this session and stays in the save's outbox.
         auto same = std::find(queue_.begin(), queue_.end(), report);
         if (same != queue_.end()) queue_.erase(same);
-        std::string message = "the shared boards at " + address_.Shown() + " refused the " + report.board +
-                              " report: " + error + "; it is kept in the save";
-        if (events_.note) Post([note = events_.note, message] { note(message); });
+        Note("the shared boards at " + address_.Shown() + " refused the " + report.board + " report: " + error +
+             "; it is kept in the save");
         return;
     }
-    if (!ok) {
-        client_->Close();
-        backoff_ = std::clamp(backoff_ * 2, kFirstBackoff, kLongestBackoff);
-        if (reachable_) {
-            reachable_ = false;
-            std::string message = error + "; reports are kept and sent when it answers";
-            if (events_.note) Post([note = events_.note, message] { note(message); });
-        }
-        return;
-    }
+    if (trouble == Trouble::kBusy) error = "the shared boards at " + address_.Shown() + " answered " + error;
+    if (trouble != Trouble::kNone) return Troubled(error);
     backoff_ = std::chrono::milliseconds(0);
     if (!reachable_) {
         reachable_ = true;
-        std::string message = "the shared boards at " + address_.Shown() + " answer again";
-        if (events_.note) Post([note = events_.note, message] { note(message); });
+        Note("the shared boards at " + address_.Shown() + " answer again");
     }
     // A higher report for the same slot may have come in meanwhile; it stays queued.
     auto same = std::find_if(queue_.begin(), queue_.end(), [&](const HeldReport& r) { return SameSlot(r, report); });
     if (same != queue_.end() && same->value <= report.value) queue_.erase(same);
-    if (events_.delivered) Post([delivered = events_.delivered, report] { delivered(report); });
+    if (events_.delivered) mailbox_.Post([delivered = events_.delivered, report] { delivered(report); });
+}
+
+void RedisCourier::Troubled(const std::string& error) {
+    backoff_ = std::clamp(backoff_ * 2, kFirstBackoff, kLongestBackoff);
+    if (!reachable_) return;
+    reachable_ = false;
+    Note(error + "; reports are kept and sent when it takes them");
 }
 
 void RedisCourier::ServeFetch(std::vector<std::string> boards, Fetched done) {
     std::vector<std::vector<BoardEntry>> result(boards.size());
     std::string error;
-    bool ok = Connected(error);
-    for (size_t i = 0; ok && i < boards.size(); ++i) ok = client_->Entries(boards[i], result[i], error);
-    if (!ok) client_->Close();
-    if (done) Post([done = std::move(done), ok, result = std::move(result)]() mutable { done(ok, std::move(result)); });
+    auto trouble = Attempt(
+        [&](std::string& why) {
+            for (size_t i = 0; i < boards.size(); ++i)
+                if (!client_->Entries(boards[i], result[i], why)) return false;
+            return true;
+        },
+        error);
+    if (trouble == RedisClient::Trouble::kStopped || !done) return;
+    bool ok = trouble == RedisClient::Trouble::kNone;
+    mailbox_.Post([done = std::move(done), ok, result = std::move(result)]() mutable { done(ok, std::move(result)); });
 }
 
 }  // namespace eng

@@ -1,9 +1,13 @@
 #pragma once
 // Carries reports to the shared boards on a thread of its own, so the game
 // thread never waits on the network: Send and Fetch only queue work. While the
-// server is down, slow or drops the connection, reports wait in the queue (and,
-// through the caller, in the save) and go out once it answers; attempts back
-// off from 0.25 s to 2 s. Every result comes back through the mailbox, on the
+// server is down, slow, drops the connection or answers with an error that may
+// pass (BUSY, LOADING, OOM, READONLY, max clients), reports wait in the queue
+// (and, through the caller, in the save) and go out once it takes them;
+// attempts back off from 0.25 s to 2 s. Only a report the server can never take
+// (see RedisClient::NeverPasses) is set aside for the session. A connection the
+// server closed while it sat unused (the server restarted) is opened again at
+// once, without a word. Every result comes back through the mailbox, on the
 // game thread.
 #include <chrono>
 #include <condition_variable>
@@ -15,11 +19,12 @@
 
 #include "engine/services/BoardBook.h"
 #include "engine/services/RedisAddress.h"
+#include "engine/services/RedisClient.h"
+#include "engine/services/StopSignal.h"
 
 namespace eng {
 
 class Mailbox;
-class RedisClient;
 
 class RedisCourier {
 public:
@@ -34,9 +39,10 @@ public:
 
     static constexpr double kTimeoutSeconds = 2.0;
 
-    RedisCourier(RedisAddress address, Mailbox& mailbox, Events events);
-    // Stops once the call on the wire (at most the timeout) is over; what is not
-    // delivered stays in the save for the next launch.
+    // timeoutSeconds bounds each call to the server.
+    RedisCourier(RedisAddress address, Mailbox& mailbox, Events events, double timeoutSeconds = kTimeoutSeconds);
+    // Stops at once, without waiting for the reply to a call on the wire; what is
+    // not delivered stays in the save for the next launch.
     ~RedisCourier();
     RedisCourier(const RedisCourier&) = delete;
     RedisCourier& operator=(const RedisCourier&) = delete;
@@ -51,15 +57,20 @@ public:
 
 private:
     void Work();
-    // One attempt to deliver the queue's first report or serve a fetch.
-    bool Connected(std::string& error);
+    // Connects if needed and makes the call; a connection the server closed while
+    // it sat unused gets one fresh try at once.
+    RedisClient::Trouble Attempt(const std::function<bool(std::string& error)>& call, std::string& error);
     void DeliverOne(HeldReport report);
     void ServeFetch(std::vector<std::string> boards, Fetched done);
-    void Post(std::function<void()> completion);
+    // After a failed delivery that may pass later: back off, and say so once.
+    void Troubled(const std::string& error);
+    void Note(const std::string& message);
 
     RedisAddress address_;
     Mailbox& mailbox_;
     Events events_;
+    double timeoutSeconds_;
+    StopSignal stop_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -1,17 +1,16 @@
 #include "engine/services/SharedServices.h"
 
 #include "engine/core/World.h"
-#include "engine/services/BoardScreen.h"
 
 namespace eng {
 
 SharedGameServices::SharedGameServices(World& world, BoardBook& book, std::string player,
-                                       std::vector<BoardTitle> boards, RedisAddress address)
+                                       std::vector<BoardTitle> boards, RedisAddress address, double timeoutSeconds)
     : LocalGameServices(world, book, std::move(player), std::move(boards)) {
     RedisCourier::Events events;
     events.delivered = WhileAlive([this](const HeldReport& report) { Delivered(report); });
     events.note = WhileAlive([this](const std::string& message) { world_.log().Write(message); });
-    courier_ = std::make_unique<RedisCourier>(std::move(address), world.mailbox(), std::move(events));
+    courier_ = std::make_unique<RedisCourier>(std::move(address), world.mailbox(), std::move(events), timeoutSeconds);
     for (const HeldReport& held : book_.Held()) courier_->Send(held);
 }
 
@@ -31,21 +30,25 @@ void SharedGameServices::Delivered(const HeldReport& report) {
 }
 
 void SharedGameServices::ShowLeaderboards() {
-    if (fetching_ || world_.modal() != nullptr) return;
+    if (world_.modal() != nullptr) return;
+    screen_ = &BoardScreen::Open(world_, LocalBoards(), player_, kFetchingNote);
+    if (fetching_) return;  // the fetch on its way fills this screen
     fetching_ = true;
     std::vector<std::string> ids;
     for (const BoardTitle& b : boards_) ids.push_back(b.id);
     courier_->Fetch(ids, WhileAlive([this](bool ok, std::vector<std::vector<BoardEntry>> fetched) {
-        fetching_ = false;
-        if (world_.modal() != nullptr) return;
-        if (!ok) {
-            BoardScreen::Open(world_, LocalBoards(), player_, "The shared boards cannot be reached: your own bests");
-            return;
-        }
-        std::vector<BoardView> views;
-        for (size_t i = 0; i < boards_.size(); ++i) views.push_back({boards_[i].title, std::move(fetched[i])});
-        BoardScreen::Open(world_, views, player_, "");
+        Fetched(ok, std::move(fetched));
     }));
+}
+
+void SharedGameServices::Fetched(bool ok, std::vector<std::vector<BoardEntry>> fetched) {
+    fetching_ = false;
+    BoardScreen* screen = screen_.get();
+    if (screen == nullptr) return;  // closed meanwhile
+    if (!ok) return screen->Show(LocalBoards(), kUnreachableNote);
+    std::vector<BoardView> views;
+    for (size_t i = 0; i < boards_.size(); ++i) views.push_back({boards_[i].title, std::move(fetched[i])});
+    screen->Show(views, "");
 }
 
 }  // namespace eng

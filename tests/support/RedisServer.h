@@ -3,6 +3,7 @@
 // disk. Stop and Start keep the port, so clients see the same address go away
 // and come back; Pause and Resume freeze the process, a server that stops
 // answering without closing its connections.
+#include <cstddef>
 #include <string>
 
 #include <sys/types.h>
@@ -23,6 +24,9 @@ public:
     void Resume();
 
     int port() const { return port_; }
+    // Bytes clients sent that the server has not read yet (a paused server's
+    // connections hold them), as the kernel counts them.
+    size_t UnreadBytes() const;
     std::string Url() const;  // with the password, when there is one
 
 private:

@@ -1,0 +1,124 @@
+#include "engine/services/DeadlineSocket.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/services/StopSignal.h"
+
+namespace eng {
+
+void DeadlineSocket::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+DeadlineSocket::Outcome DeadlineSocket::Fail(Outcome outcome, std::string reason, std::string& why) {
+    Close();
+    why = std::move(reason);
+    return outcome;
+}
+
+DeadlineSocket::Outcome DeadlineSocket::Wait(short events, Clock::time_point deadline, std::string& why) {
+    while (true) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return Fail(Outcome::kTimedOut, "no answer in time", why);
+        pollfd watched[2] = {{fd_, events, 0}, {stop_ != nullptr ? stop_->fd() : -1, POLLIN, 0}};
+        int ready = ::poll(watched, 2, int(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return Fail(Outcome::kFailed, std::strerror(errno), why);
+        if (watched[1].revents != 0) return Fail(Outcome::kStopped, "stopped", why);
+        if (watched[0].revents != 0) return Outcome::kDone;
+    }
+}
+
+DeadlineSocket::Outcome DeadlineSocket::Connect(const std::string& host, int port, Clock::time_point deadline,
+                                                std::string& why) {
+    Close();
+    if (stop_ != nullptr && stop_->raised()) return Fail(Outcome::kStopped, "stopped", why);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (int rc = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); rc != 0)
+        return Fail(Outcome::kFailed, ::gai_strerror(rc), why);
+    std::string reason = "no address";
+    Outcome outcome = Outcome::kFailed;
+    for (addrinfo* a = found; a != nullptr; a = a->ai_next) {
+        fd_ = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd_ < 0) {
+            reason = std::strerror(errno);
+            continue;
+        }
+        if (::connect(fd_, a->ai_addr, a->ai_addrlen) != 0) {
+            if (errno != EINPROGRESS) {
+                Fail(Outcome::kFailed, std::strerror(errno), reason);
+                continue;
+            }
+            outcome = Wait(POLLOUT, deadline, reason);
+            if (outcome != Outcome::kDone) break;  // the deadline or the stop ends the whole attempt
+            int error = 0;
+            socklen_t length = sizeof error;
+            ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length);
+            if (error != 0) {
+                outcome = Fail(Outcome::kFailed, std::strerror(error), reason);
+                continue;
+            }
+        }
+        int on = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        outcome = Outcome::kDone;
+        break;
+    }
+    ::freeaddrinfo(found);
+    if (outcome != Outcome::kDone) return Fail(outcome, reason, why);
+    return Outcome::kDone;
+}
+
+DeadlineSocket::Outcome DeadlineSocket::Send(std::string_view bytes, Clock::time_point deadline, std::string& why) {
+    while (!bytes.empty()) {
+        if (fd_ < 0) return Fail(Outcome::kFailed, "not connected", why);
+        ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent > 0) {
+            bytes.remove_prefix(size_t(sent));
+            continue;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (Outcome waited = Wait(POLLOUT, deadline, why); waited != Outcome::kDone) return waited;
+            continue;
+        }
+        if (errno == EPIPE || errno == ECONNRESET) return Fail(Outcome::kClosed, "the server closed it", why);
+        return Fail(Outcome::kFailed, std::strerror(errno), why);
+    }
+    return Outcome::kDone;
+}
+
+DeadlineSocket::Outcome DeadlineSocket::Receive(char* buffer, size_t size, size_t& received,
+                                                Clock::time_point deadline, std::string& why) {
+    received = 0;
+    while (true) {
+        if (fd_ < 0) return Fail(Outcome::kFailed, "not connected", why);
+        ssize_t got = ::recv(fd_, buffer, size, 0);
+        if (got > 0) {
+            received = size_t(got);
+            return Outcome::kDone;
+        }
+        if (got == 0) return Fail(Outcome::kClosed, "the server closed it", why);
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (Outcome waited = Wait(POLLIN, deadline, why); waited != Outcome::kDone) return waited;
+            continue;
+        }
+        if (errno == ECONNRESET) return Fail(Outcome::kClosed, "the server closed it", why);
+        return Fail(Outcome::kFailed, std::strerror(errno), why);
+    }
+}
+
+}  // namespace eng
