@@ -6,12 +6,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
+#include "game/pond/CamLerp.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/Follow.h"
 #include "game/pond/panels/StoreDetails.h"
 #include "game/progress/Keys.h"
-#include "game/run/Show.h"
-#include "game/shell/CamLerp.h"
 #include "game/shell/PlayButton.h"
 
 namespace {

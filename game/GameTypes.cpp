@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/core/Content.h"
 #include "engine/core/Registry.h"
 #include "game/RegisterAll.h"
 
@@ -10,6 +11,7 @@ void RegisterGameTypes() {
     if (done) return;
     done = true;
     eng::RegisterBuiltinTypes();
+    eng::Content::SetBuildScenes({"startup", "pond", "run"});
     eng::Registry::Instance().AddTags({
         // run
         "Player", "Orbit", "ManyRing", "FreeTadpole", "LimitTop", "LimitLeft", "LimitRight", "Coin", "Star",

@@ -1,6 +1,7 @@
 #pragma once
 // One line per component type; each Register function sits next to its class.
 #include "game/catalogue/TadpoleInfo.h"
+#include "game/pond/CamLerp.h"
 #include "game/pond/PondButton.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/Swim.h"
@@ -42,7 +43,6 @@
 #include "game/shell/AudioFadeIn.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/BriefEnable.h"
-#include "game/shell/CamLerp.h"
 #include "game/shell/ClickToDisable.h"
 #include "game/shell/ClickToWeb.h"
 #include "game/shell/DayNight.h"

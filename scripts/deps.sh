@@ -5,10 +5,10 @@
 # exact command to run and stops.
 
 PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev
-               libfontconfig-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev
-               fonts-quicksand fonts-dejavu-core libhiredis-dev)
-# The shared-boards tests start a real Redis server.
-TEST_PACKAGES=("${PLAY_PACKAGES[@]}" redis-server xvfb xauth)
+               libfontconfig-dev libsqlite3-dev nlohmann-json3-dev fonts-quicksand fonts-dejavu-core libhiredis-dev)
+# The tests and benchmarks are built with GoogleTest and Google Benchmark; the
+# shared-boards tests start a real Redis server.
+TEST_PACKAGES=("${PLAY_PACKAGES[@]}" libgtest-dev libbenchmark-dev redis-server xvfb xauth)
 
 ensure_packages() {
     local -a wanted missing=()
@@ -34,12 +34,14 @@ ensure_packages() {
     fi
 }
 
-# Configures (once) and builds one build folder. $1 folder, rest: cmake options.
+# Configures and builds one build folder. $1 folder, rest: cmake options. An
+# existing folder is configured again, so options changed since it was made
+# take effect (a -D given once stays in the folder's cache until changed).
 build_tree() {
     local dir="$1"
     shift
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null || exit 1
-    fi
+    local generator=(-G Ninja)
+    [ -f "$dir/CMakeCache.txt" ] && generator=()
+    cmake -S "$ROOT" -B "$dir" "${generator[@]}" "$@" >/dev/null || exit 1
     cmake --build "$dir" || exit 1
 }

@@ -7,10 +7,10 @@
 
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
+#include "game/pond/CamLerp.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/SwipeManager.h"
 #include "game/shell/BriefEnable.h"
-#include "game/shell/CamLerp.h"
 #include "game/shell/PlayButton.h"
 #include "game/shell/ScreenResizer.h"
 #include "game/shell/TitleDown.h"

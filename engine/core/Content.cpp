@@ -72,10 +72,19 @@ const Blueprint* Content::Prefab(const std::string& name) const {
     return it == prefabs_.end() ? nullptr : it->second.get();
 }
 
+namespace {
+std::vector<std::string>& BuildScenes() {
+    static std::vector<std::string> names;
+    return names;
+}
+}  // namespace
+
+void Content::SetBuildScenes(std::vector<std::string> names) { BuildScenes() = std::move(names); }
+
 std::optional<std::string> Content::SceneFile(int buildNumber) const {
-    static const char* kNames[] = {"startup", "pond", "run"};
-    if (buildNumber < 0 || buildNumber > 2) return std::nullopt;
-    fs::path p = fs::path(dir_) / "scenes" / (std::string(kNames[buildNumber]) + ".json");
+    const std::vector<std::string>& names = BuildScenes();
+    if (buildNumber < 0 || size_t(buildNumber) >= names.size()) return std::nullopt;
+    fs::path p = fs::path(dir_) / "scenes" / (names[size_t(buildNumber)] + ".json");
     if (!fs::exists(p)) return std::nullopt;
     return p.string();
 }

@@ -31,6 +31,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +61,10 @@ public:
     const Blueprint* Prefab(const std::string& name) const;
     // A game setting: assets/settings/NAME.json, read up front like the prefabs.
     const nlohmann::json* Setting(const std::string& name) const;
+    // The game's scenes in build order: the names of their files in assets/scenes
+    // (without ".json"), build number 0 first. The game says them once, with its
+    // types; until then there is no scene.
+    static void SetBuildScenes(std::vector<std::string> names);
     // The scene file of a build number, if that scene exists.
     std::optional<std::string> SceneFile(int buildNumber) const;
     const Blueprint& Scene(int buildNumber) const;  // parsed once, then cached

@@ -1,6 +1,7 @@
 #include "engine/services/ScreenKit.h"
 
 #include "engine/core/Components.h"
+#include "engine/core/Content.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -29,6 +30,16 @@ Object& OpenScreen(World& world, const std::string& name, Color backdrop) {
     blocker.size = {3000.0f, 1200.0f};
     world.SetModal(&screen);
     return screen;
+}
+
+Object* OpenScreenFromPrefab(World& world, const std::string& prefab) {
+    const Blueprint* blueprint = world.content().Prefab(prefab);
+    if (blueprint == nullptr) return nullptr;
+    Vec2 at{};
+    if (Camera* cam = world.mainCamera()) at = cam->object().position().xy();
+    Object& screen = world.Instantiate(*blueprint, Vec3{at.x, at.y, 0.0f});
+    world.SetModal(&screen);
+    return &screen;
 }
 
 void CloseScreen(Object& screen) {

@@ -22,6 +22,9 @@ void RegisterScreenTypes();
 // A new top-level screen object with a backdrop that covers the whole view; it
 // is made the world's modal, so the game waits until CloseScreen.
 Object& OpenScreen(World& world, const std::string& name, Color backdrop);
+// A clone of the content's prefab, on the view and made the world's modal;
+// nullptr when the content has no such prefab.
+Object* OpenScreenFromPrefab(World& world, const std::string& prefab);
 // Ends the modal and removes the screen at the end of the frame.
 void CloseScreen(Object& screen);
 

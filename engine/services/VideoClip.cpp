@@ -7,48 +7,33 @@
 #include "engine/core/World.h"
 
 namespace eng {
-namespace {
 
-constexpr Color kInk{0.12f, 0.36f, 0.36f, 1.0f};
-constexpr Color kPale{0.94f, 0.98f, 0.95f, 1.0f};
-constexpr float kBarWidth = 4.6f;  // units, the progress bar at its end
-
-}  // namespace
-
-VideoClip& VideoClip::Open(World& world, bool fails, RewardedVideo::Done done) {
+VideoClip* VideoClip::Open(World& world, bool fails, RewardedVideo::Done done) {
     RegisterScreenTypes();
-    Object& screen = OpenScreen(world, "VideoClip", {0.04f, 0.12f, 0.14f, 1.0f});
-    VideoClip& clip = screen.Add<VideoClip>();
-    clip.fails = fails;
-    clip.done_ = std::move(done);
-
-    // The clip itself: a pond glowing at dusk.
-    Object& stage = world.CreateObject("Stage", &screen);
-    stage.SetLocalPosition(Vec2{0.0f, 0.4f});
-    AddPicture(stage, "Glow", {0.0f, 0.0f}, "ring", {3.2f, 3.2f}, {0.55f, 0.95f, 0.8f, 0.6f})
-        .Add<Animator>()
-        .clip = "ripple";
-    AddPicture(stage, "Pad", {0.0f, -0.3f}, "lily_pad", {1.6f, 1.6f}, {0.5f, 0.84f, 0.48f, 1.0f}).Add<Animator>().clip = "bob";
-    AddPicture(stage, "Star", {1.3f, 1.3f}, "star", {0.9f, 0.9f}).Add<Animator>().clip = "pulse";
-    AddPicture(stage, "Coin", {-1.35f, 1.1f}, "coin", {0.9f, 0.9f}).Add<Animator>().clip = "spin";
-    AddLabel(stage, "Title", {0.0f, -2.4f}, fails ? "This video could not be played" : "The meadow pond awaits",
-             fails ? 34.0f : 40.0f, kPale);
-    if (!fails) AddLabel(stage, "Line", {0.0f, -3.05f}, "New friends swim there every day", 30.0f, {0.7f, 0.9f, 0.85f, 1});
-
-    clip.countdown_ = &AddLabel(screen, "Countdown", {-2.5f, 4.35f}, "", 30.0f, kPale);
-    clip.countdown_->align = "left";
-    Object& skip = AddPicture(screen, "Skip", {1.85f, 4.35f}, "button_wide_alt", {0.45f, 0.45f});
-    Collider& hit = skip.Add<Collider>();
-    hit.box = true;
-    hit.size = {3.1f, 1.0f};
-    TextLabel& skipText = AddLabel(skip, "Label", {}, "Skip", 70.0f, kPale);
-    skipText.order = 1;
-    clip.skip_ = &skip;
-
-    AddPicture(screen, "Track", {0.0f, -4.55f}, "overlay", {kBarWidth, 0.08f}, {1, 1, 1, 0.2f});
-    clip.progress_ = &AddPicture(screen, "Progress", {-kBarWidth * 0.5f, -4.55f}, "overlay", {0.0f, 0.08f},
-                                 {0.55f, 0.95f, 0.8f, 1.0f});
-    clip.ShowSecondsLeft();
+    Object* screen = OpenScreenFromPrefab(world, kPrefab);
+    VideoClip* clip = screen != nullptr ? screen->Get<VideoClip>() : nullptr;
+    if (clip == nullptr) {
+        // Without the game's clip there is nothing to watch: the video fails.
+        world.log().Write(std::string("video: the content has no prefab \"") + kPrefab + "\" with a VideoClip");
+        if (screen != nullptr) CloseScreen(*screen);
+        if (done) world.mailbox().Post([done = std::move(done)] { done(VideoResult::Failed); });
+        return nullptr;
+    }
+    clip->fails = fails;
+    clip->done_ = std::move(done);
+    if (Object* ready = screen->Find("Ready")) ready->SetActive(!fails);
+    if (Object* failed = screen->Find("Failed")) failed->SetActive(fails);
+    if (Object* countdown = screen->Find("Countdown")) {
+        clip->countdown_ = countdown->Get<TextLabel>();
+        if (clip->countdown_) clip->countdownText_ = clip->countdown_->text;
+    }
+    clip->skip_ = screen->Find("Skip");
+    clip->progress_ = screen->Find("Progress");
+    if (Object* track = screen->Find("Track")) {
+        clip->trackStart_ = track->localPosition().x - track->localScale().x * 0.5f;
+        clip->trackWidth_ = track->localScale().x;
+    }
+    clip->ShowSecondsLeft();
     return clip;
 }
 
@@ -62,21 +47,28 @@ void VideoClip::Play() {
     if (elapsed >= kLength) return End(VideoResult::Finished);
     ShowSecondsLeft();
     if (Object* bar = progress_.get()) {
-        float done = float(elapsed / kLength) * kBarWidth;
-        bar->SetLocalScale(Vec2{done, 0.08f});
-        bar->SetLocalPosition(Vec2{-kBarWidth * 0.5f + done * 0.5f, -4.55f});
+        float done = float(elapsed / kLength) * trackWidth_;
+        Vec3 at = bar->localPosition();
+        bar->SetLocalScale(Vec2{done, bar->localScale().y});
+        bar->SetLocalPosition(Vec2{trackStart_ + done * 0.5f, at.y});
     }
 }
 
+// The countdown's text, as the clip gives it, with the whole seconds left in
+// place of {seconds}; a failing clip counts nothing down.
 void VideoClip::ShowSecondsLeft() {
-    if (fails || !countdown_) {
-        if (countdown_) countdown_->text.clear();
+    if (!countdown_) return;
+    if (fails) {
+        countdown_->text.clear();
         return;
     }
     int left = int(std::ceil(kLength - elapsed));
     if (left == secondsShown_) return;
     secondsShown_ = left;
-    countdown_->text = "Reward in " + std::to_string(left);
+    std::string text = countdownText_;
+    static const std::string kSeconds = "{seconds}";
+    if (size_t at = text.find(kSeconds); at != std::string::npos) text.replace(at, kSeconds.size(), std::to_string(left));
+    countdown_->text = text;
 }
 
 void VideoClip::End(VideoResult result) {

@@ -7,16 +7,16 @@
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/catalogue/TadpoleInfo.h"
+#include "game/pond/CamLerp.h"
 #include "game/pond/CollectionCodes.h"
 #include "game/pond/Swim.h"
+#include "game/pond/panels/SwipeManager.h"
 #include "game/progress/Keys.h"
 #include "game/progress/TimeStamp.h"
-#include "game/run/Show.h"
-#include "game/shell/CamLerp.h"
 #include "game/shell/PlayButton.h"
 #include "game/shell/Preloader.h"
-#include "game/pond/panels/SwipeManager.h"
 
 namespace game {
 
@@ -68,7 +68,7 @@ void PondManager::Setup() {
     Preloader::sendTurtleCount = true;
     Preloader::setUpHighscore = true;
 
-    // 8.
+    // 8. The coral and coin counters.
     if (coralText) coralText->text = std::to_string(saved.GetInt(keys::CoralCount));
     if (coinText) coinText->text = std::to_string(saved.GetInt(keys::CoinCount));
 
@@ -81,7 +81,7 @@ void PondManager::Setup() {
         turnOnComment = true;
     }
 
-    // 10.
+    // 10. The frog's first comment.
     ShowFirstComment();
 
     // 11. The feeding clock.
@@ -126,7 +126,7 @@ void PondManager::Setup() {
         Preloader::chosePlace = true;
     }
 
-    // 19.
+    // 19. The owned turtles, and the character menu's entries.
     CreateTurtle();
     SetUpCharacterMenu();
 

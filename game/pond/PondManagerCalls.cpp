@@ -3,9 +3,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/PageManager.h"
-#include "game/run/Show.h"
 #include "game/shell/BriefEnable.h"
 
 namespace game {

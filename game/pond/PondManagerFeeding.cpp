@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/Swim.h"
 #include "game/pond/panels/Follow.h"
@@ -15,7 +16,6 @@
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
 #include "game/progress/TimeStamp.h"
-#include "game/run/Show.h"
 #include "game/shell/Preloader.h"
 
 namespace game {

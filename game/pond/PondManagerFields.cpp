@@ -2,6 +2,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/catalogue/TadpoleInfo.h"
+#include "game/pond/CamLerp.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/Swim.h"
 #include "game/pond/panels/ClickOnTadpole.h"
@@ -9,7 +10,6 @@
 #include "game/pond/panels/PageManager.h"
 #include "game/pond/panels/SwipeManager.h"
 #include "game/shell/BriefEnable.h"
-#include "game/shell/CamLerp.h"
 #include "game/shell/PlayButton.h"
 
 namespace game {

@@ -5,13 +5,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/CharacterIndex.h"
 #include "game/pond/panels/ClickOnTadpole.h"
 #include "game/pond/panels/PageManager.h"
 #include "game/pond/panels/SwipeManager.h"
 #include "game/progress/Keys.h"
-#include "game/run/Show.h"
 
 namespace game {
 

@@ -3,12 +3,12 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
+#include "game/Show.h"
 #include "game/pond/CollectionCodes.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/StoreDetails.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
-#include "game/run/Show.h"
 #include "game/shell/Preloader.h"
 
 namespace game {

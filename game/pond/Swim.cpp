@@ -6,8 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
+#include "game/Show.h"
 #include "game/pond/PondManager.h"
-#include "game/run/Show.h"
 
 namespace game {
 

@@ -1,5 +1,4 @@
 #include "game/run/ManagerGame.h"
-#include "game/run/Show.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/catalogue/TadpoleInfo.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
@@ -26,13 +26,30 @@ ManagerGame::ManagerGame() = default;
 // ------------------------------------------------------------------ set-up
 
 void ManagerGame::Setup() {
-    eng::Store& saved = store();
+    if (tadAnim) tadAnim->speed = 1.7f;  // the tadpole's swim animation
+    DressArea();
+    HandVideoResultsToThisRun();
+    StartRoutine(RainStarter());
+    CountRunStart();
+    if (starText) starText->text = StarText();
+    PlanStar();
+    DressPlayer();
+    die = false;
+    DrawFirstCoolDown();
+    ClonePlanet();  // two planets above the scene's first ones
+    ClonePlanet();
+    score = -1;
+    ReadHuntDistance();
+    DecideHunt();
+    window = endGameScene;
+    if (spotted) OpenHuntWindow();
+    ShowTutorialGoal();
+}
 
-    // 1. The tadpole's swim animation.
-    if (tadAnim) tadAnim->speed = 1.7f;
-
-    // 2. The area's look.
-    int32_t place = saved.GetInt(keys::PlaceIndex);
+// The area's look: area 1 its decorations, area 2 its background, particles,
+// pad tint and the fade to its day look.
+void ManagerGame::DressArea() {
+    int32_t place = store().GetInt(keys::PlaceIndex);
     if (place == 1) {
         if (flowerHolder) flowerHolder->picture = lily;
         if (secFlowerHolder) secFlowerHolder->picture = lily;
@@ -47,35 +64,40 @@ void ManagerGame::Setup() {
         StartRoutine(ChangePlace());
         placeNum = 2;
     }
+}
 
-    // 3. The services object carries the video results to this run.
+// The services object carries the video results to this run.
+void ManagerGame::HandVideoResultsToThisRun() {
     if (eng::Object* ad = world().FindWithTag("Advertisement"))
         if (auto* preloader = ad->Get<Preloader>()) preloader->man = this;
+}
 
-    // 4.
-    StartRoutine(RainStarter());
-
-    // 5. Run starts, counted up to 4.
+// Run starts are counted up to 4.
+void ManagerGame::CountRunStart() {
+    eng::Store& saved = store();
     if (saved.GetInt(keys::FirstPlay) <= 3) AddToKey(saved, keys::FirstPlay, 1);
+}
 
-    // 6.
-    if (starText) starText->text = StarText();
+// With fewer than five stars held (and not in the daily hunt) the run places a
+// purple star, further up the more tadpoles the player owns.
+void ManagerGame::PlanStar() {
+    eng::Store& saved = store();
+    if (saved.GetInt(keys::PurpleStar) > 4 || dailyMission) return;
+    thisRoundGotStar = true;
+    int32_t count = saved.GetInt(keys::TadpoleCount);
+    if (count >= 16)
+        starPos = 3 * random().Range(4, 16);
+    else if (count >= 9)
+        starPos = 3 * random().Range(3, 12);
+    else if (count >= 4)
+        starPos = 2 * random().Range(5, 15);
+    else
+        starPos = 2 * random().Range(3, 7);
+}
 
-    // 7. Star plan.
-    if (saved.GetInt(keys::PurpleStar) <= 4 && !dailyMission) {
-        thisRoundGotStar = true;
-        int32_t count = saved.GetInt(keys::TadpoleCount);
-        if (count >= 16)
-            starPos = 3 * random().Range(4, 16);
-        else if (count >= 9)
-            starPos = 3 * random().Range(3, 12);
-        else if (count >= 4)
-            starPos = 2 * random().Range(5, 15);
-        else
-            starPos = 2 * random().Range(3, 7);
-    }
-
-    // 8. The player's look.
+// The player's tadpole wears the chosen kind's head and trail colour.
+void ManagerGame::DressPlayer() {
+    eng::Store& saved = store();
     if (saved.Has(keys::Index)) {
         int32_t kind = saved.GetInt(keys::Index);
         if (tadInfo && (kind < 0 || kind >= tadInfo->size()))
@@ -87,81 +109,76 @@ void ManagerGame::Setup() {
         if (mainTadImg && tadInfo) mainTadImg->picture = tadInfo->Sprite(1);
         if (mainTadTrail) mainTadTrailColor = mainTadTrail->endColor;
     }
+}
 
-    // 9.
-    die = false;
-
-    // 10. Plain spawns before the first special kind.
+// Plain spawns before the first special kind, by area.
+void ManagerGame::DrawFirstCoolDown() {
     if (placeNum == 2)
         challengeCoolDown = random().Range(3, 4);
     else if (placeNum == 1)
         challengeCoolDown = random().Range(7, 9);
+}
 
-    // 11. Two planets above the scene's first ones.
-    ClonePlanet();
-    ClonePlanet();
-
-    // 12.
-    score = -1;
-
-    // 13. Landings a hunt needs.
+// Landings a hunt needs.
+void ManagerGame::ReadHuntDistance() {
+    eng::Store& saved = store();
     if (saved.Has(keys::Distance)) {
         distance = saved.GetInt(keys::Distance);
     } else {
         distance = 5;
         saved.SetInt(keys::Distance, 5);
     }
+}
 
-    // 14. Five stars start a hunt (never in the daily hunt).
+// A hunt starts with five stars (never in the daily hunt), when the previous
+// run left one unfinished, or when the tutorial asks for one.
+void ManagerGame::DecideHunt() {
+    eng::Store& saved = store();
     if (!dailyMission && saved.GetInt(keys::PurpleStar) >= 5) {
         spotted = true;
         Show(spottedStar, true);
         saved.SetInt(keys::PurpleStar, 0);
         if (saved.GetInt(keys::Mission) == 6) saved.SetInt(keys::Mission, 7);
     }
-
-    // 15. A hunt left unfinished in the previous run.
     if (saved.GetInt(keys::SpottedTad) == 100) {
         saved.SetInt(keys::SpottedTad, 0);
         spotted = true;
     }
-
-    // 16. The tutorial's hunt.
     if (saved.GetInt(keys::Mission) == 2) spotted = true;
+}
 
-    // 17.
-    window = endGameScene;
+// The hunt window slides down into view, no tap launches until it is closed,
+// the hunted kind is drawn and the meter shows the landings to go.
+void ManagerGame::OpenHuntWindow() {
+    Vec3 view = object().position();
+    window = spottedScene;
+    if (spottedScene) {
+        spottedScene->SetActive(true);
+        spottedScene->SetPosition(Vec3{view.x, view.y + 19.0f, spottedScene->position().z});
+    }
+    windowPos = {view.x, view.y - 1.5f};
+    disableClick = true;
+    goDown = 1;
 
-    // 18. The hunt window slides down into view; no tap launches until it is closed.
-    if (spotted) {
-        Vec3 view = object().position();
-        window = spottedScene;
-        if (spottedScene) {
-            spottedScene->SetActive(true);
-            spottedScene->SetPosition(Vec3{view.x, view.y + 19.0f, spottedScene->position().z});
-        }
-        windowPos = {view.x, view.y - 1.5f};
-        disableClick = true;
-        goDown = 1;
-
-        GenerateSpottedIndex();
-        // A kind already living in the pond is redrawn, at most twice.
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int32_t kind : Preloader::activeIndexes) {
-                if (kind == spottedIndex) {
-                    GenerateSpottedIndex();
-                    break;
-                }
+    GenerateSpottedIndex();
+    // A kind already living in the pond is redrawn, at most twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int32_t kind : Preloader::activeIndexes) {
+            if (kind == spottedIndex) {
+                GenerateSpottedIndex();
+                break;
             }
         }
-        spottedBoxOpen = true;
-        Show(meter, true);
-        ShowObjectOf(meterText, true);
-        if (meterText) meterText->text = std::to_string(distance);
     }
+    spottedBoxOpen = true;
+    Show(meter, true);
+    ShowObjectOf(meterText, true);
+    if (meterText) meterText->text = std::to_string(distance);
+}
 
-    // 19, 20. The tutorial's goal line.
-    int32_t mission = saved.GetInt(keys::Mission);
+// The tutorial's goal line, for its hunt and for its star collection.
+void ManagerGame::ShowTutorialGoal() {
+    int32_t mission = store().GetInt(keys::Mission);
     if (mission == 2 && goalText) {
         goalText->object().SetActive(true);
         StartRoutine(DisableGoal());

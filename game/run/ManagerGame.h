@@ -202,6 +202,18 @@ private:
     eng::Color mainTadTrailColor{};       // the trail's own colour, restored after invincibility
     eng::RoutineId infiniteReviveRoutine = 0;
 
+    // The set-up's steps, in the order Setup takes them.
+    void DressArea();
+    void HandVideoResultsToThisRun();
+    void CountRunStart();
+    void PlanStar();
+    void DressPlayer();
+    void DrawFirstCoolDown();
+    void ReadHuntDistance();
+    void DecideHunt();
+    void OpenHuntWindow();
+    void ShowTutorialGoal();
+
     void GenerateSpottedIndex();
     void DrawSpottedIndex();
     int CatalogueSize() const;

@@ -7,11 +7,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/catalogue/TadpoleInfo.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
 #include "game/run/ManagerGame.h"
-#include "game/run/Show.h"
 #include "game/run/actors/Invincible.h"
 #include "game/shell/Preloader.h"
 

@@ -55,7 +55,7 @@ void ManagerGame::ClonePlanet() {
                 thisRoundGotStar = false;
             }
     }
-    // 9.
+    // 9. The request is served.
     spawnPlanet = false;
 }
 

@@ -4,8 +4,8 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/progress/Keys.h"
-#include "game/run/Show.h"
 
 namespace game {
 

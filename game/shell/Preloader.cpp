@@ -7,10 +7,10 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/pond/CollectionCodes.h"
 #include "game/progress/Keys.h"
 #include "game/run/ManagerGame.h"
-#include "game/run/Show.h"
 #include "game/shell/LeaderboardIds.h"
 
 namespace game {
@@ -54,7 +54,7 @@ void Preloader::Setup() {
     w.targetFrameRate = 60;
     // 2. Services.
     if (w.gameServices != nullptr) w.gameServices->Initialise();
-    // 3.
+    // 3. Survive every scene load.
     w.KeepAcrossLoads(object());
     // 4. Sign-in, or the boards for a player already signed in.
     if (w.gameServices != nullptr) {
@@ -65,7 +65,7 @@ void Preloader::Setup() {
     }
     // 5. Turtles.
     if (saved.Has(keys::TurtleCode)) DecodeTurtles(saved.GetInt(keys::TurtleCode));
-    // 6.
+    // 6. A negative coin count is made 0.
     if (saved.GetInt(keys::CoinCount) < 0) saved.SetInt(keys::CoinCount, 0);
     // 7. The first start of the tadpole hunt.
     if (!saved.Has(keys::CollectedJapanTadpole)) {
@@ -76,7 +76,7 @@ void Preloader::Setup() {
         saved.SetInt(keys::ThirdJapanIndex, row[2]);
         saved.SetInt(keys::FourthJapanIndex, row[3]);
     }
-    // 8.
+    // 8. The first area.
     if (!saved.Has(keys::PlaceIndex)) saved.SetInt(keys::PlaceIndex, 1);
     // 9. The pond.
     w.RequestScene(1);

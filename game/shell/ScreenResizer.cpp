@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "game/shell/CamLerp.h"
+#include "game/pond/CamLerp.h"
 
 namespace game {
 

@@ -5,12 +5,12 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/catalogue/TadpoleInfo.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/Swim.h"
 #include "game/pond/panels/CharacterIndex.h"
 #include "game/progress/Keys.h"
-#include "game/run/Show.h"
 
 namespace game {
 

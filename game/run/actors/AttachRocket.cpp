@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/run/ManagerGame.h"
@@ -111,7 +110,7 @@ void AttachRocket::Step() {
     // 7. Pad guard.
     if (pad != nullptr && pad->localScale().x < 0.2f) pad->SetLocalScale(Vec2{1.0f, 1.0f});
 
-    // 8.
+    // 8. The landing ease.
     if (scaleUp) LandingEase();
 
     // 9. Sinking.
@@ -132,7 +131,7 @@ void AttachRocket::Step() {
         if (std::fabs(s.x - bounceOutScale.x) < 0.03f) bounceOut = false;
     }
 
-    // 11.
+    // 11. The first landing's slide, for planets that do not move by themselves.
     if (shiftDown && !movingPlanet && !shufflePlanet && !shuffleWhenLand) Slide();
 }
 
@@ -205,227 +204,6 @@ void AttachRocket::OnTrigger(eng::Collider& other) {
     const std::string& tag = other.object().tag;
     if (tag == "Player") LandTadpole(other.object());
     if (tag == "FreeTadpole") SettleFreeTadpole(other.object());
-}
-
-void AttachRocket::LandTadpole(eng::Object& tadpole) {
-    ManagerGame* m = man.get();
-    if (m == nullptr) return;
-    eng::Object& orbit = object();
-
-    // 1. Capture: the tadpole sits on the orbit object's up axis.
-    orbit.SetUp(tadpole.position().xy() - orbit.position().xy());
-    tadpole.SetParent(&orbit);
-
-    // 2. Hand-over.
-    m->rocketPivot = &orbit;
-    m->shootUp = false;
-    m->shootUpMove = false;
-    m->rocketRotate = true;
-    m->localRocketRotate = true;
-    m->left = tadpole.position().x < orbit.position().x;
-
-    // 3. Landing ease targets, by the score before this landing.
-    scaleUp = true;
-    if (m->score <= 10) {
-        setScale = 2.15f;
-        setPos = 1.2f;
-    } else if (m->score <= 20) {
-        setScale = 2.35f;
-        setPos = 1.3f;
-    } else {
-        setScale = 2.5f;
-        setPos = 1.4f;
-    }
-    if (mostParent_->localScale().x == 1.8f) {
-        setScale = 2.5f;
-        setPos = 1.4f;
-    }
-    planet = &tadpole;
-
-    // 4. A double jump keeps its window for exactly one further landing.
-    if (m->doubleJumpInt != 2) m->doubleJump = false;
-    --m->doubleJumpInt;
-
-    // 5. The planet below.
-    if (m->planetToLookAt) {
-        eng::Object* below = m->planetToLookAt->parent();
-        skippedPlanet = movingPlanet && below != nullptr ? below->parent() : below;
-    } else {
-        skippedPlanet.reset();
-    }
-
-    // 6. Jump kind.
-    std::string sound = au1;
-    auto startHyperJump = [&] {
-        m->spawnAnotherAnotherPlanet = true;
-        m->hyperJump = true;
-        ++m->hyperJumpCount;
-        m->doubleJump = false;
-        m->doubleJumpInt = 0;
-        m->mouseDisable = true;
-        if (movingPlanet) movingPlanet->moveSpeed = 0.0f;
-    };
-    auto celebrate = [&](eng::ObjectLink& text) {
-        if (m->firework) m->firework->SetActive(true);
-        if (text) text->SetActive(true);
-        m->StartRoutine(m->DisableFirworks());
-    };
-    if (m->hyperJumping) {
-        m->hyperJumping = false;  // the landing that ends a hyper jump earns no bonus
-    } else if (mostParent_ == m->topPlanet.get()) {
-        m->score += 2;
-        m->spawnAnotherPlanet = true;
-        startHyperJump();
-        m->disableClick = true;
-        skippedPlanet = m->secTopPlanet;
-        m->hyperJumping = true;
-        Log("TripleJump");
-        sound = au3;
-        celebrate(m->tripleText);
-    } else if (mostParent_ == m->secTopPlanet.get()) {
-        m->score += 1;
-        m->spawnAnotherPlanet = true;
-        if (m->doubleJump) {
-            startHyperJump();
-            m->disableClick = true;
-            Log("DoubleDoubleJump");
-            sound = au3;
-            m->hyperJumping = true;
-            celebrate(m->doubleText);
-        } else {
-            m->doubleJump = true;
-            m->doubleJumpInt = 2;
-            sound = au2;
-        }
-        skippedPlanet = m->thirdTopPlanet;
-    }
-
-    // 7.
-    if (au) {
-        au->clip = sound;
-        au->Play();
-    }
-    driftDown = true;
-
-    // 8. View and spawning.
-    if (m->planetToLookAt.get() != &orbit) m->spawnPlanet = true;
-    if (!dontPlanetLookAt) m->planetToLookAt = &orbit;
-    m->mouseDisable = true;
-    m->passedTop = false;
-
-    // 9. Score.
-    ++m->score;
-    if (m->scoreText) m->scoreText->text = std::to_string(m->score);
-
-    // 10. Distance meter.
-    int64_t d = int64_t(m->distance) - m->score;  // taken wide: "Distance" is a saved value
-    if (d <= 2) {
-        if (m->meter) m->meter->SetActive(false);
-        if (m->meterText) m->meterText->object().SetActive(false);
-    }
-    if (m->meter && m->meter->activeSelf() && d > 2 && m->meterText) m->meterText->text = std::to_string(d);
-
-    // 11. Ring cluster.
-    if (orbit.parent() != nullptr && orbit.parent()->tag == "ManyRing") {
-        manyRings = true;
-        m->disbleClickForManyRings = true;
-    }
-
-    // 12. Movers hold still under the tadpole; a land-shuffler starts.
-    if (shufflePlanet) shufflePlanet->enabled = false;
-    if (randomPos) randomPos->enabled = false;
-    if (shuffleWhenLand && !m->hyperJump) shuffleWhenLand->enabled = true;
-
-    // 13. Special orbits; the first run of each pattern is hosted by this planet.
-    if (!m->hyperJump) {
-        if (specialRotateConfused) {
-            if (random().Range(0, 1) == 1) {
-                StartRoutine(m->SpecialRotate2());
-                m->specialRotate2 = true;
-            } else {
-                StartRoutine(m->SpecialRotate1());
-                m->specialRotate1 = true;
-            }
-            setScale = 3.1f;
-            setPos = 1.8f;
-        }
-        if (specialRotateSlow) {
-            StartRoutine(m->SpecialRotate3());
-            m->specialRotate3 = true;
-        }
-        if (specialRotateFast) {
-            StartRoutine(m->SpecialRotate4());
-            m->specialRotate4 = true;
-            setScale = 3.1f;
-            setPos = 1.8f;
-        }
-    }
-
-    // 14. A shrinking planet stays large while landed on.
-    if (inOutPlanet) {
-        inOutPlanet->enabled = false;
-        if (orbit.parent() != nullptr) orbit.parent()->SetLocalScale(Vec2{2.0f, 2.0f});
-    }
-
-    // 15. Camera return.
-    if (shufflePlanet) {
-        shufflePlanetBool = true;
-        m->allowCamBack = true;
-    } else {
-        m->allowCamBack = false;
-    }
-
-    // 16. Linked object.
-    if (connectedPlanet) connectedPlanet->expand = true;
-    if (connectedCol) connectedCol->enabled = true;
-
-    // 17. First-landing slide, by the score after this landing.
-    if (!shiftedDown) {
-        shiftDown = true;
-        float drop = m->score <= 10 ? 0.7f : m->score <= 20 ? 1.0f : m->score <= 30 ? 1.3f : 1.6f;
-        Vec3 at = orbit.parent() != nullptr ? orbit.parent()->position() : orbit.position();
-        shiftPos = {at.x, at.y - drop};
-    }
-
-    // 18.
-    attached = true;
-    shiftedDown = true;
-
-    // 19. Hazards.
-    if (!laserAppeared) {
-        if (laser) {
-            int k = random().Range(0, 5);
-            size_t i = size_t(k <= 2 ? k : k - 3);
-            if (i < lasers.size() && lasers[i]) {
-                lasers[i]->SetActive(true);
-                if (k > 2) {
-                    Vec3 s = lasers[i]->localScale();
-                    lasers[i]->SetLocalScale(Vec3{-s.x, s.y, s.z});
-                }
-            }
-            laserAppeared = true;
-        } else if (!lasers.empty() && lasers[0]) {
-            lasers[0]->SetActive(true);
-        }
-    }
-
-    // 20. The hunt's goal is near: the spawner releases the free tadpole.
-    if (m->score + 3 >= m->distance && m->spotted) m->reached = true;
-
-    // 21. Catch: the free tadpole waits on this planet.
-    if (orbit.children().size() > 1 && freeTad) freeTad->Catch();  // the same catch as by touch
-
-    // 22.
-    if (laserForDisplay) laserForDisplay->SetActive(false);
-
-    // 23. The guide line restarts on this planet.
-    if (m->line) {
-        m->line->SetActive(false);
-        m->line->SetActive(true);
-        m->line->SetParent(&orbit);
-        m->line->SetLocalRotation(90.0f);
-        m->line->SetLocalPosition(Vec2{0.0f, 0.0f});
-    }
 }
 
 void AttachRocket::SettleFreeTadpole(eng::Object& freeTadpole) {

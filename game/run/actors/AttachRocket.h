@@ -2,6 +2,7 @@
 // One per planet, on its orbit object: the planet's state with respect to the
 // player's tadpole (landed or not, the orbit radius, the pad, its pickups, sinking,
 // the slide after the first landing) and the landing rules when a tadpole arrives.
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -88,6 +89,28 @@ private:
     void LandingEase();
     void Slide();
     void LandTadpole(eng::Object& tadpole);
+    // The landing's steps, in the order LandTadpole takes them.
+    void CaptureTadpole(eng::Object& tadpole, ManagerGame& m);
+    void AimLandingEase(const ManagerGame& m);
+    void CountDownDoubleJump(ManagerGame& m);
+    void RememberPlanetBelow(const ManagerGame& m);
+    std::string ScoreJumpKind(ManagerGame& m);
+    void StartHyperJump(ManagerGame& m);
+    void Celebrate(ManagerGame& m, const eng::ObjectLink& text);
+    void PlayLandingSound(const std::string& clip);
+    void TurnViewHere(ManagerGame& m);
+    void AddLandingPoint(ManagerGame& m);
+    void UpdateDistanceMeter(ManagerGame& m);
+    void AwaitRingClusterTap(ManagerGame& m);
+    void HoldMoversStill(const ManagerGame& m);
+    void StartSpecialOrbit(ManagerGame& m);
+    void HoldShrinkingPlanetLarge();
+    void ChooseCameraReturn(ManagerGame& m);
+    void WakeLinkedPlanet();
+    void PlanFirstLandingSlide(const ManagerGame& m);
+    void ShowHazard();
+    void ReleaseFreeTadpoleNearGoal(ManagerGame& m);
+    void RestartGuideLine(ManagerGame& m);
     void SettleFreeTadpole(eng::Object& freeTadpole);
     friend void RegisterAttachRocket();
     friend class AttachRocketTest;

@@ -1,13 +1,13 @@
-#include "game/shell/CamLerp.h"
+#include "game/pond/CamLerp.h"
 
 #include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "game/Show.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/SwipeManager.h"
-#include "game/run/Show.h"
 #include "game/shell/TitleDown.h"
 
 namespace game {
