@@ -143,6 +143,7 @@ int Initialise(Session& s) {
     };
     if (needPixels) {
         eng::sdl::DisplayOptions d;
+        d.title = "Mirefen";
         d.width = s.options.width;
         d.height = s.options.height;
         d.offscreen = s.options.headless;

@@ -11,7 +11,7 @@ int main(int, char**) {
         SDL_Quit();
         return 1;
     }
-    SDL_Window* window = eng::sdl::CreateGameWindow(540, 960);
+    SDL_Window* window = eng::sdl::CreateGameWindow("Mirefen", 540, 960);
     SDL_Renderer* renderer = window != nullptr ? eng::sdl::CreateGameRenderer(window) : nullptr;
     if (renderer == nullptr) {
         std::fprintf(stderr, "bare_window: could not open the window: %s\n", SDL_GetError());

@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    SDL_Window* window = eng::sdl::CreateGameWindow(r.windowWidth, r.windowHeight);
+    SDL_Window* window = eng::sdl::CreateGameWindow("Mirefen", r.windowWidth, r.windowHeight);
     SDL_Renderer* renderer = window != nullptr ? eng::sdl::CreateGameRenderer(window) : nullptr;
     if (renderer == nullptr) {
         std::fprintf(stderr, "draw_bare: could not open the window: %s\n", SDL_GetError());

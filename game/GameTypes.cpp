@@ -3,6 +3,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Registry.h"
 #include "game/RegisterAll.h"
+#include "game/shell/AnimationClips.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
         "Limit",
     });
     RegisterAll();
+    DefineAnimationClips();
 }
 
 }  // namespace game

@@ -55,7 +55,7 @@ public:
 // Plays a procedural animation on its object's picture; speed 1 is the authored pace.
 class Animator : public Component {
 public:
-    std::string clip = "swim";     // "swim", "bob", "pulse", "spin", "ripple" or "sparkle"
+    std::string clip;              // the name of a clip the game defines (AnimationClip.h); none
     float speed = 1.0f;            // playback speed multiplier
     double phase = 0.0;            // seconds played since the object was last shown, advanced every frame
 };

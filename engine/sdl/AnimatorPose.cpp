@@ -1,81 +1,8 @@
 #include "engine/sdl/AnimatorPose.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace eng::sdl {
-
-namespace {
-
-// sin of a whole number of cycles per second at time t.
-float Wave(double t, double cyclesPerSecond, double lag = 0.0) {
-    return float(std::sin(2.0 * double(kPi) * cyclesPerSecond * t - lag));
-}
-
-constexpr double kSwimRate = 2.2;     // cycles per second
-constexpr float kSwimDegrees = 7.0f;  // sway to each side
-
-Pose SwimPose(double t) {
-    Pose p;
-    p.rotation = kSwimDegrees * Wave(t, kSwimRate);
-    return p;
-}
-
-Pose BobPose(double t) {
-    Pose p;
-    p.offset.y = 0.05f * Wave(t, 0.6);
-    return p;
-}
-
-Pose PulsePose(double t) {
-    Pose p;
-    p.scale = 1.0f + 0.05f * Wave(t, 1.0);
-    return p;
-}
-
-Pose SpinPose(double t) {
-    Pose p;
-    p.rotation = float(std::fmod(-40.0 * t, 360.0));
-    return p;
-}
-
-// A ring that spreads and fades over one second from when it was shown.
-Pose RipplePose(double t) {
-    Pose p;
-    float k = float(std::min(t, 1.0));
-    p.scale = 0.6f + 0.9f * k;
-    p.alpha = 1.0f - k;
-    return p;
-}
-
-// Two unrelated rates, so the shimmer never looks like a metronome.
-Pose SparklePose(double t) {
-    Pose p;
-    float s = 0.5f * Wave(t, 1.3) + 0.5f * Wave(t, 3.1, 1.0);
-    p.alpha = 0.78f + 0.22f * s;
-    return p;
-}
-
-struct NamedClip {
-    std::string_view name;
-    Clip clip;
-};
-
-constexpr NamedClip kClips[] = {
-    {"swim", {SwimPose, false, true}},   {"bob", {BobPose}},           {"pulse", {PulsePose}},
-    {"spin", {SpinPose}},                {"ripple", {RipplePose, true}}, {"sparkle", {SparklePose}},
-};
-
-}  // namespace
-
-const Clip* FindClip(std::string_view name) {
-    for (const NamedClip& c : kClips)
-        if (c.name == name) return &c.clip;
-    return nullptr;
-}
-
-float TailSway(double t) { return 1.5f * kSwimDegrees * Wave(t, kSwimRate, 1.2); }
 
 double PhaseOffset(uint64_t objectSequence) {
     // Golden-ratio steps spread consecutive objects evenly over ten seconds.

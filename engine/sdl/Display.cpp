@@ -65,7 +65,7 @@ bool Display::Start(const DisplayOptions& o, std::string& error) {
             return false;
         }
         if (o.videoStarted) o.videoStarted();
-        window_ = CreateGameWindow(o.width, o.height);
+        window_ = CreateGameWindow(o.title.c_str(), o.width, o.height);
         if (window_ == nullptr) {
             error = std::string("could not open the window: ") + SDL_GetError();
             return false;

@@ -49,6 +49,7 @@ struct DisplayOptions {
     // texture that still holds it after the present. Otherwise a view that fills
     // the window is drawn straight into it. false
     bool keepsLastFrame = false;
+    std::string title{};  // the window's title; none
 };
 
 class Display {

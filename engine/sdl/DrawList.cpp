@@ -99,12 +99,20 @@ void DrawList::Sort(const World& world) {
     for (Node& n : nodes_) {
         const Object& o = *n.object;
         n.parent = o.parent() != nullptr ? NodeOf(*o.parent(), n.depth - 1) : -1;
-        n.tail = o.name == "Tail";
         n.phaseOffset = PhaseOffset(o.sequence());
+        // A parent's node comes before its children's, animators and all.
+        n.followsSway = false;
+        if (n.parent >= 0) {
+            const Node& p = nodes_[size_t(n.parent)];
+            for (int i = p.firstAnimator; i < p.firstAnimator + p.animators; ++i)
+                if (const AnimationClip* clip = animators_[size_t(i)].clip;
+                    clip != nullptr && clip->childSway != nullptr && clip->swayingChild == o.name)
+                    n.followsSway = true;
+        }
         n.firstAnimator = int(animators_.size());
         for (const auto& c : o.components())
             if (const auto* anim = As<Animator>(*c); anim != nullptr && !anim->removed())
-                animators_.push_back(PlayedClip{anim, FindClip(anim->clip)});
+                animators_.push_back(PlayedClip{anim, FindAnimationClip(anim->clip)});
         n.animators = int(animators_.size()) - n.firstAnimator;
     }
     for (Entry& e : entries_) e.node = NodeOf(e.component->object(), Depth(e.component->object()));
@@ -121,18 +129,19 @@ void DrawList::PoseNode(Node& node) const {
     const Object& o = *node.object;
     const Node* parent = node.parent >= 0 ? &nodes_[size_t(node.parent)] : nullptr;
     Pose pose;
-    node.swims = false;
+    node.swayClip = nullptr;
     for (int i = node.firstAnimator; i < node.firstAnimator + node.animators; ++i) {
         const PlayedClip& played = animators_[size_t(i)];
         if (!Drawable(*played.animator) || played.clip == nullptr) continue;
         double phase = played.clip->fromShown ? played.animator->phase : played.animator->phase + node.phaseOffset;
         pose = Combine(pose, played.clip->pose(phase));
-        if (played.clip->sways) {
-            node.swimPhase = phase;
-            node.swims = true;
+        if (played.clip->childSway != nullptr) {
+            node.swayPhase = phase;
+            node.swayClip = played.clip;
         }
     }
-    if (node.tail && parent != nullptr && parent->swims) pose.rotation += TailSway(parent->swimPhase);
+    if (node.followsSway && parent != nullptr && parent->swayClip != nullptr)
+        pose.rotation += parent->swayClip->childSway(parent->swayPhase);
 
     Vec3 s = o.localScale();
     Vec2 scale = Vec2{s.x, s.y} * pose.scale;

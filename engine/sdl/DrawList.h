@@ -4,8 +4,8 @@
 // layer, component order, object sequence, component sequence).
 //
 // The world keeps the drawables of shown objects (DrawSet.h); the list sorts them
-// and looks up what their names choose (animation clips, a swimmer's "Tail", text
-// alignment) only when that set or its layers changed, so a frame whose scene only
+// and looks up what their names choose (animation clips, the child a clip sways,
+// text alignment) only when that set or its layers changed, so a frame whose scene only
 // moved touches nothing but what it draws. A drawable's order, a text's alignment,
 // an animator's clip and an object's name are read then: set them before the
 // object is first drawn, as scenes and prefabs do.
@@ -25,11 +25,10 @@ class Animator;
 class Component;
 class Object;
 class World;
+struct AnimationClip;
 }  // namespace eng
 
 namespace eng::sdl {
-
-struct Clip;
 
 enum class DrawKind : uint8_t { Sprite, Text, Trail, Particles };
 
@@ -67,17 +66,17 @@ private:
         int parent = -1;          // into nodes_, before this one; -1 at the top
         int firstAnimator = 0;    // into animators_
         int animators = 0;
-        bool tail = false;        // named "Tail": follows its parent's swim
+        bool followsSway = false; // the child its parent's clip sways
         double phaseOffset = 0.0; // this object's PhaseOffset
         // Worked out every frame:
         Affine matrix;
         float alpha = 1.0f;
-        bool swims = false;
-        double swimPhase = 0.0;
+        const AnimationClip* swayClip = nullptr;  // a clip of this object's that sways a child
+        double swayPhase = 0.0;
     };
     struct PlayedClip {
         const Animator* animator = nullptr;
-        const Clip* clip = nullptr;  // nullptr: an unknown clip, which poses nothing
+        const AnimationClip* clip = nullptr;  // nullptr: an unknown clip, which poses nothing
     };
 
     void Sort(const World& world);

@@ -22,8 +22,8 @@ inline bool VideoHasDisplay() {
 }
 
 // width, height: window size in window coordinates (points on HiDPI screens).
-inline SDL_Window* CreateGameWindow(int width, int height) {
-    return SDL_CreateWindow("Mirefen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, kWindowFlags);
+inline SDL_Window* CreateGameWindow(const char* title, int width, int height) {
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, kWindowFlags);
 }
 
 // Accelerated with vsync, else the software renderer. Both must draw into target

@@ -3,9 +3,12 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
+#include "engine/core/AnimationClip.h"
 #include "engine/core/Components.h"
 #include "engine/core/Content.h"
 #include "engine/core/Registry.h"
@@ -27,7 +30,16 @@ using namespace eng::sdl;
 namespace {
 
 struct WorldFixture : ::testing::Test {
-    WorldFixture() { RegisterBuiltinTypes(); }
+    WorldFixture() {
+        RegisterBuiltinTypes();
+        // Clips of the tests' own: the engine has none.
+        DefineAnimationClip("sway", {.pose = [](double t) { return Pose{.rotation = 10.0f * float(std::sin(t))}; },
+                                     .swayingChild = "Tail",
+                                     .childSway = [](double t) { return 15.0f * float(std::sin(t - 1.0)); }});
+        DefineAnimationClip("bob", {.pose = [](double t) { return Pose{.offset = {0.0f, 0.05f * float(std::sin(t))}}; }});
+        DefineAnimationClip("ripple", {.pose = [](double t) { return Pose{.alpha = 1.0f - float(std::min(t, 1.0))}; },
+                                       .fromShown = true});
+    }
     MemoryStore store;
     Content content{MIREFEN_ASSETS_DIR};
     SoundBank sounds;
@@ -264,6 +276,7 @@ TEST_F(WorldFixture, DrawListPosesOnlyWhatAnimatorsTouch) {
     EXPECT_TRUE(near(still["Tail"], tail.WorldMatrix())) << "without animators the drawn matrix is the world matrix";
 
     auto& swim = fish.Add<Animator>();
+    swim.clip = "sway";
     swim.phase = 0.1;
     auto swum = matrices();
     EXPECT_FALSE(near(swum["Fish"], still["Fish"]));
