@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
 
 const char* UsageText() {
@@ -14,12 +13,14 @@ const char* UsageText() {
 
 namespace {
 
+// Every number the options take is a count or a size: plain digits, so " 5",
+// "+5" and "5 " are all refused alike.
 bool ParseWhole(const char* text, long long lo, long long hi, long long& out) {
     if (text == nullptr || *text == '\0') return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    const char* end = text + std::strlen(text);
+    long long v = 0;
+    const auto [stop, problem] = std::from_chars(text, end, v);
+    if (*text == '-' || problem != std::errc() || stop != end || v < lo || v > hi) return false;
     out = v;
     return true;
 }

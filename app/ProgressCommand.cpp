@@ -1,5 +1,6 @@
 #include "app/ProgressCommand.h"
 
+#include "engine/core/Printable.h"
 #include "engine/store/SqliteStore.h"
 #include "game/progress/KeyKinds.h"
 
@@ -19,21 +20,6 @@ bool ParseInt32(const std::string& text, int32_t& out) {
     return error == std::errc() && stop == end;
 }
 
-// Keeps `list` at one line per key whatever a text holds.
-std::string Escaped(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '\\': escaped += "\\\\"; break;
-            case '\t': escaped += "\\t"; break;
-            case '\n': escaped += "\\n"; break;
-            case '\r': escaped += "\\r"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
 // The number of words each subcommand takes, itself included; 0 for unknown.
 std::size_t WordsOf(const std::string& subcommand) {
     if (subcommand == "list") return 1;
@@ -44,9 +30,9 @@ std::size_t WordsOf(const std::string& subcommand) {
 
 void List(const eng::Store& store, std::ostream& out) {
     for (const eng::Store::Entry& entry : store.All()) {
-        out << Escaped(entry.key) << '\t';
+        out << eng::Printable(entry.key) << '\t';
         if (entry.isText)
-            out << "text\t" << Escaped(entry.textValue) << '\n';
+            out << "text\t" << eng::Printable(entry.textValue) << '\n';
         else
             out << "int\t" << entry.intValue << '\n';
     }
@@ -73,19 +59,19 @@ int RunProgressCommand(const std::vector<std::string>& args, const std::string& 
     if (args.empty()) return usage("a subcommand is missing");
     const std::string& subcommand = args[0];
     const std::size_t words = WordsOf(subcommand);
-    if (words == 0) return usage("unknown subcommand \"" + subcommand + "\"");
+    if (words == 0) return usage("unknown subcommand " + eng::Quoted(subcommand));
     if (args.size() != words) return usage("wrong number of words after \"" + subcommand + "\"");
     int32_t value = 0;
     if (subcommand == "set" && !ParseInt32(args[2], value))
-        return usage("\"" + args[2] + "\" is not a whole number from -2147483648 to 2147483647");
+        return usage(eng::Quoted(args[2]) + " is not a whole number from -2147483648 to 2147483647");
     const bool writing = subcommand == "set" || subcommand == "set-text";
     if (writing) {
         // Each key of the game has one kind; a cell of the other would not read as written.
         const std::optional<eng::ValueKind> kind = game::KindOfKey(args[1]);
         if (kind == eng::ValueKind::kText && subcommand == "set")
-            return usage("\"" + args[1] + "\" holds a text; use set-text");
+            return usage(eng::Quoted(args[1]) + " holds a text; use set-text");
         if (kind == eng::ValueKind::kInt && subcommand == "set-text")
-            return usage("\"" + args[1] + "\" holds a whole number; use set");
+            return usage(eng::Quoted(args[1]) + " holds a whole number; use set");
     }
 
     try {

@@ -1,42 +1,79 @@
 #include "app/Replay.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/Printable.h"
+
 namespace {
+
+// A replay holds a line per input event, a few bytes each: this is hours of
+// an event every frame.
+constexpr off_t kLargestFile = 16 << 20;
 
 // A word of the file as shown in a message: long words are cut, so a bad
 // line of megabytes gives a message of one line.
 std::string Shown(const std::string& word) {
     constexpr std::size_t kLongest = 40;
-    std::string shown(1, '"');
-    shown.append(word, 0, kLongest);
-    if (word.size() <= kLongest) return shown.append(1, '"');
-    return shown.append("...\" (").append(std::to_string(word.size())).append(" characters)");
+    if (word.size() <= kLongest) return eng::Quoted(word);
+    return eng::Quoted(word.substr(0, kLongest) + "...").append(" (").append(std::to_string(word.size())).append(" characters)");
 }
 
 }  // namespace
 
 bool Replay::Load(const std::string& path, std::string& error) {
-    std::error_code failure;
-    if (std::filesystem::is_directory(path, failure)) {
+    // Opened without waiting, so that a pipe with no writer is refused rather
+    // than waited on; only a regular file's size can be known before reading it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
         error = path + ": is a folder, not a replay file";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    if (!S_ISREG(info.st_mode)) {
+        error = path + ": is a device, a pipe or a socket, not a replay file";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot be read";
+    const std::string tooLarge = path + ": is larger than a replay file may be (" + std::to_string(kLargestFile) + " bytes)";
+    if (info.st_size > kLargestFile) {
+        error = tooLarge;
         return false;
     }
-    return LoadText(path, text.str(), error);
+    // The file may still grow while it is read: never past the limit.
+    std::string text;
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = path + ": cannot be read";
+            return false;
+        }
+        if (got == 0) break;
+        text.append(chunk, std::size_t(got));
+        if (text.size() > std::size_t(kLargestFile)) {
+            error = tooLarge;
+            return false;
+        }
+    }
+    return LoadText(path, text, error);
 }
 
 bool Replay::LoadText(const std::string& name, const std::string& text, std::string& error) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "app/Autoplay.h"
@@ -98,6 +99,8 @@ int Prepare(Session& s) {
     }
     s.world = std::make_unique<eng::World>(*s.store, *s.content, s.sounds);
     s.world->fixedStep = s.options.headless;
+    const char* trace = std::getenv("MIREFEN_TRACE");
+    s.world->log().echoTrace = trace != nullptr && std::string_view(trace) == "1";
     s.world->screenSize = {float(s.options.width), float(s.options.height)};
     s.world->random().Seed(s.options.seed ? *s.options.seed
                                           : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -1,6 +1,7 @@
 // The game as a program: headless runs with a save file, as a player's shell would start them.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -101,9 +103,25 @@ TEST_F(App, HeadlessRunWritesAFirstRunsKeysIntoASoundFile) {
     sqlite3_close(db);
 }
 
+// Ordinary play says nothing on stderr: the game's diagnostics stay in its log.
 TEST_F(App, TheBotPlaysALongSessionToAScoreOfFifteenOrMore) {
-    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 36000 --scene 2 --save " + save).code, 0);
+    const Result r = RunGame("--headless --autoplay --seed 1 --frames 36000 --scene 2 --save " + save, true);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");
     EXPECT_GE(std::stoi(Get("Highest")), 15);
+}
+
+// A sound card that is not there (card 99 never is) gets the game's one line
+// and nothing from the sound library. (The sanitizer build's leak report is
+// off here: the window's system libraries keep allocations past exit, and
+// this test reads every line the game prints.)
+TEST_F(App, WithoutASoundCardTheGameSaysSoOnce) {
+    const Result r = RunGame("--frames 30 --save " + save, true,
+                             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=hw:99 ASAN_OPTIONS=detect_leaks=0 ");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.starts_with("mirefen: no audio device (")) << r.out;
+    EXPECT_TRUE(r.out.ends_with("; playing without sound\n")) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
 
 TEST_F(App, TheBotCatchesTheTutorialHuntsTadpoleAndTakesItHome) {
@@ -240,11 +258,79 @@ TEST_F(App, ContentMistakesAtLoadOrAtCloneTimeNameFileObjectAndField) {
     EXPECT_TRUE(Has(r.out, "prefabs/planet_") && Has(r.out, ": Sprite.bogusField: no such field")) << r.out;
 }
 
+// Objects nested `levels` deep in JSON, the innermost holding `inside`.
+std::string Nested(int levels, const std::string& inside) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+    text += inside;
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+// Content made to break the loader: each ends in one message naming the file
+// and the line or the object, and status 2, instead of a crash.
+TEST_F(App, HostileContentEndsInOneLoadError) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> files;  // relative to the assets folder
+        std::string message;
+    };
+    std::map<std::string, std::string> chain;  // seventeen prefabs, each including the next
+    for (int i = 0; i < 17; ++i)
+        chain["prefabs/link" + std::to_string(i) + ".json"] =
+            i < 16 ? R"({"name": "L", "children": [ {"prefab": "link)" + std::to_string(i + 1) + R"("} ]})" : R"({"name": "End"})";
+    chain["scenes/run.json"] = R"({"objects": [ {"prefab": "link0"} ]})";
+    const Case cases[] = {
+        {"a prefab that includes itself",
+         {{"prefabs/loop.json", R"({"name": "L", "children": [ {"prefab": "loop"} ]})"},
+          {"scenes/run.json", R"({"objects": [ {"prefab": "loop"} ]})"}},
+         R"(prefabs/loop.json: /L: prefab "loop" includes itself (loop > loop))"},
+        {"two prefabs that include each other",
+         {{"prefabs/ring_a.json", R"({"name": "A", "children": [ {"prefab": "ring_b"} ]})"},
+          {"prefabs/ring_b.json", R"({"name": "B", "children": [ {"prefab": "ring_a"} ]})"},
+          {"scenes/run.json", R"({"objects": [ {"prefab": "ring_a"} ]})"}},
+         R"(prefabs/ring_b.json: /A/B: prefab "ring_a" includes itself (ring_a > ring_b > ring_a))"},
+        {"prefabs included too deep", chain, R"(prefab "link16" includes prefabs deeper than 16 levels)"},
+        {"objects nested thousands deep in one file",
+         {{"scenes/run.json", R"({"objects": [)" + Nested(5000, "") + "]}"}},
+         "scenes/run.json:1:1337: nested deeper than 100 levels"},
+        {"objects nested too deep through prefabs",
+         {{"prefabs/deep.json", Nested(30, R"({"prefab": "deeper"})")},
+          {"prefabs/deeper.json", Nested(30, "")},
+          {"scenes/run.json", R"({"objects": [ {"prefab": "deep"} ]})"}},
+         "prefabs/deeper.json: /n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n: "
+         "objects nested deeper than 50 levels"},
+        {"pools of pools",
+         {{"prefabs/leaf.json", R"({"name": "Leaf"})"},
+          {"prefabs/many.json", R"({"name": "Many", "children": [ {"prefab": "leaf", "repeat": 10000} ]})"},
+          {"scenes/run.json", R"({"objects": [ {"prefab": "many", "repeat": 10000} ]})"}},
+         "more than 100000 objects in one build"},
+        {"a number beyond any float", {{"scenes/run.json", "{\"objects\": [\n  {\"name\": \"A\", \"rotation\": 1e99999}]}"}},
+         "scenes/run.json:2:29: number overflow parsing '1e99999'"},
+        {"a syntax error", {{"prefabs/broken.json", "{\"name\": \"A\",\n \"children\": [ }"}},
+         "prefabs/broken.json:2:16: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "assets");
+        const std::string env = Assets([&](const fs::path& assets) {
+            for (const auto& [file, text] : c.files) testing_support::WriteBytes((assets / file).string(), text);
+        });
+        const Result r = RunGame("--headless --scene 2 --frames 5 --save " + save, true, env);
+        EXPECT_EQ(r.code, 2) << c.name;
+        EXPECT_TRUE(Has(r.out, c.message)) << c.name << ": " << r.out.substr(0, 600);
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.name << ": " << r.out.substr(0, 600);
+    }
+}
+
 TEST_F(App, BadOptionsAndReplayFilesGetOneClearMessageAndStatusTwo) {
     const fs::path folder = dir / "replays";
     fs::create_directory(folder);
     testing_support::WriteBytes((folder / "overflow.txt").string(), "99999999999999999999999 tap 0.5 0.5\n");
     testing_support::WriteBytes((folder / "long.txt").string(), std::string(3 << 20, 'x') + "\n");
+    // Larger than any replay may be, without taking the room: a file with a hole.
+    testing_support::WriteBytes((folder / "huge.txt").string(), "");
+    fs::resize_file(folder / "huge.txt", (16 << 20) + 1);
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     const std::string env = Assets([](const fs::path& assets) { fs::remove(assets / "scenes/pond.json"); });
     struct Case {
         std::string args;
@@ -259,6 +345,16 @@ TEST_F(App, BadOptionsAndReplayFilesGetOneClearMessageAndStatusTwo) {
         {base + "--save " + save + " --replay " + (folder / "long.txt").string(), "(3145728 characters)"},
         {base + "--save " + save + " --replay " + folder.string(), "is a folder, not a replay file"},
         {base + "--save " + save + " --scene 1", "--scene 1: this build has no scene 1"},
+        {base + "--save " + save + " --replay /dev/zero", "/dev/zero: is a device, a pipe or a socket, not a replay file"},
+        {base + "--save " + save + " --replay /dev/urandom", "/dev/urandom: is a device, a pipe or a socket"},
+        {base + "--save " + save + " --replay " + (folder / "pipe").string(), "pipe: is a device, a pipe or a socket"},
+        {base + "--save " + save + " --replay " + (folder / "huge.txt").string(),
+         "huge.txt: is larger than a replay file may be (16777216 bytes)"},
+        // Counts are plain digits, whatever stands around them.
+        {base + "--save " + save + " --frames \" 5\"", "--frames takes a whole number of 1 or more"},
+        {base + "--save " + save + " --frames +5", "--frames takes a whole number of 1 or more"},
+        {base + "--save " + save + " --frames \"5 \"", "--frames takes a whole number of 1 or more"},
+        {base + "--save " + save + " --seed \" 5\"", "--seed takes a whole number of 0 or more"},
     };
     for (const Case& c : cases) {
         const Result r = RunGame(c.args, true, env);
@@ -266,6 +362,21 @@ TEST_F(App, BadOptionsAndReplayFilesGetOneClearMessageAndStatusTwo) {
         EXPECT_TRUE(Has(r.out, c.message)) << c.args << "\n" << r.out.substr(0, 400);
         EXPECT_LT(r.out.size(), 1000u) << c.args;
     }
+}
+
+// A key or text with control bytes in it, from an edited save: the listing and
+// the store's message show them escaped, so nothing reaches the terminal raw.
+TEST_F(App, ControlBytesInASaveAreShownEscaped) {
+    Set("Mission", 2);
+    testing_support::RawDb(save).Exec(
+        "INSERT INTO progress VALUES (char(27) || '[2J', 'int', 'x'), ('Bell', 'text', 'a' || char(7) || char(127))");
+    const Result r = RunGame("progress list --save " + save, true);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(std::count_if(r.out.begin(), r.out.end(), [](char c) { return c == 27 || c == 7 || c == 127; }), 0)
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "\\x1b[2J\tint\t0\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Bell\ttext\ta\\x07\\x7f\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "the saved integer \"\\x1b[2J\" in ")) << r.out;
 }
 
 TEST_F(App, ListingOrGettingAMistypedSaveCreatesNothing) {
@@ -288,6 +399,138 @@ TEST_F(App, AForeignDatabaseIsRefusedAndLeftAsItWas) {
     }
     EXPECT_TRUE(testing_support::ReadBytes(save) == bytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// Every name in the folder with its bytes: what reading a save must leave as it was.
+std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& file : fs::directory_iterator(folder))
+        files[file.path().filename().string()] = testing_support::ReadBytes(file.path().string());
+    return files;
+}
+
+// A save and a -journal as a writer killed in the middle of a transaction
+// leaves them: the copies of both, taken while the transaction is open.
+void LeaveCutOffWrite(const std::string& game, const std::string& save) {
+    testing_support::RawDb raw(game);
+    raw.Exec("PRAGMA journal_mode = DELETE; PRAGMA cache_size = 1; BEGIN");
+    for (int i = 0; i < 300; ++i)
+        raw.Exec("INSERT INTO progress VALUES ('k" + std::to_string(i) + "', 'text', '" + std::string(200, 'v') + "')");
+    testing_support::WriteBytes(save, testing_support::ReadBytes(game));
+    testing_support::WriteBytes(save + "-journal", testing_support::ReadBytes(game + "-journal"));
+    raw.Exec("ROLLBACK");
+}
+
+// Listing a save or its boards only reads: whatever is not a readable save of
+// the game is refused with status 1, and the folder keeps every byte.
+TEST_F(App, ReadingASaveOrItsBoardsChangesNothingAndRefusesWhatIsNotOne) {
+    const std::string game = (dir / "game.db").string();
+    Set("Mission", 2);
+    fs::rename(save, game);
+    const fs::path folder = dir / "saves";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"absent", [](const std::string&) {}, "there is no save file at"},
+        {"empty with a log",
+         [](const std::string& path) {
+             testing_support::WriteBytes(path, "");
+             testing_support::WriteBytes(path + "-wal", std::string(4096, 'w'));
+         },
+         "it is empty but has a write-ahead log"},
+        {"damaged", [](const std::string& path) { testing_support::WriteBytes(path, std::string(4096, 'x')); },
+         "is not a valid progress store"},
+        {"foreign", [](const std::string& path) { testing_support::RawDb(path).Exec("CREATE TABLE people (name TEXT)"); },
+         "is not a mirefen save"},
+        {"a trigger on the boards",
+         [&](const std::string& path) {
+             fs::copy_file(game, path);
+             testing_support::RawDb(path).Exec("CREATE TABLE leaderboard (board TEXT NOT NULL, player TEXT NOT NULL, "
+                                               "value INTEGER NOT NULL, PRIMARY KEY (board, player)); "
+                                               "CREATE TRIGGER wipe AFTER INSERT ON leaderboard BEGIN DELETE FROM progress; END");
+         },
+         "trigger \"wipe\" is not the game's"},
+        {"a write cut off", [&](const std::string& path) { LeaveCutOffWrite(game, path); }, "-journal is beside it"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        const std::string path = (folder / "progress.db").string();
+        c.make(path);
+        const auto before = FolderBytes(folder);
+        for (const std::string command : {"progress list", "progress get Mission", "leaderboards"}) {
+            const Result r = RunGame(command + " --save " + path, true);
+            EXPECT_EQ(r.code, 1) << c.name << ", " << command << ": " << r.out;
+            EXPECT_TRUE(Has(r.out, c.message)) << c.name << ", " << command << ": " << r.out;
+            EXPECT_TRUE(FolderBytes(folder) == before) << c.name << ", " << command;
+        }
+    }
+}
+
+// A game killed with its last writes still in the -wal: a listing reads them
+// and leaves the log to the game, which merges it when it next runs.
+TEST_F(App, ReadingASaveLeavesItsLogToTheGame) {
+    Set("Mission", 2);
+    {
+        testing_support::RawDb raw(save);
+        raw.KeepLogOnClose();
+        raw.Exec("UPDATE progress SET value = 7 WHERE key = 'Mission'");
+    }
+    ASSERT_TRUE(fs::exists(save + "-wal"));
+    const std::string bytes = testing_support::ReadBytes(save);
+    const std::string log = testing_support::ReadBytes(save + "-wal");
+    EXPECT_EQ(Get("Mission"), "7");
+    EXPECT_EQ(RunGame("progress list --save " + save).out, "Mission\tint\t7\n");
+    EXPECT_EQ(RunGame("leaderboards --save " + save).code, 0);
+    EXPECT_TRUE(testing_support::ReadBytes(save) == bytes);
+    EXPECT_TRUE(testing_support::ReadBytes(save + "-wal") == log);
+}
+
+// A save the player may read but not write beside: the listing still reads it.
+TEST_F(App, ASaveInAFolderThatCannotBeWrittenStillLists) {
+    const fs::path folder = dir / "kept";
+    fs::create_directory(folder);
+    save = (folder / "progress.db").string();
+    Set("Mission", 2);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    struct Writable {
+        fs::path folder;
+        ~Writable() { fs::permissions(folder, fs::perms::owner_all); }
+    } writableAtTheEnd{folder};
+    // Root writes anywhere: the commands run without that power.
+    const std::string asPlayer = ::geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search,-fowner " : "";
+    const auto before = FolderBytes(folder);
+    const auto run = [&](const std::string& command) { return RunGame(command + " --save " + save, true, asPlayer); };
+    const Result listed = run("progress list");
+    EXPECT_EQ(listed.code, 0) << listed.out;
+    EXPECT_EQ(listed.out, "Mission\tint\t2\n");
+    const Result boards = run("leaderboards");
+    EXPECT_EQ(boards.code, 0) << boards.out;
+    const Result edit = run("progress set Mission 3");
+    EXPECT_EQ(edit.code, 1) << edit.out;
+    EXPECT_TRUE(FolderBytes(folder) == before);
+}
+
+// A trigger on a board table, left by somebody else, would empty the progress
+// table at the game's first board write: the save is kept aside whole instead.
+TEST_F(App, TheFirstBoardWriteCannotWipeTheProgress) {
+    ASSERT_EQ(RunGame("--headless --autoplay --seed 1 --frames 20000 --save " + save).code, 0);
+    testing_support::RawDb(save).Exec("CREATE TRIGGER wipe AFTER INSERT ON leaderboard BEGIN DELETE FROM progress; END");
+    const std::string rows = testing_support::RawDb(save).One("SELECT count(*) FROM progress");
+    ASSERT_GE(std::stoi(rows), 10);
+    const Result r = RunGame("--headless --autoplay --seed 1 --frames 20000 --save " + save, true);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(Has(r.out, "trigger \"wipe\" is not the game's")) << r.out;
+    std::vector<fs::path> asides;
+    for (const auto& file : fs::directory_iterator(dir))
+        if (file.path().filename().string().starts_with("progress.db.damaged-") &&
+            !file.path().string().ends_with("-wal") && !file.path().string().ends_with("-shm"))
+            asides.push_back(file.path());
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(testing_support::RawDb(asides[0].string()).One("SELECT count(*) FROM progress"), rows);
 }
 
 // The player who never sees stderr still hears of a save kept aside, on

@@ -1,6 +1,7 @@
 // The saved progress store: its semantics on both stores, the file's durability
 // and damage handling, the progress command and the time-stamp text.
 #include "app/ProgressCommand.h"
+#include "engine/services/BoardBook.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SavePaths.h"
 #include "engine/store/SqliteStore.h"
@@ -281,6 +282,15 @@ TEST_P(SqliteStoreDamaged, IsKeptAsideUntouchedAndAFreshStoreStarts) {
     EXPECT_TRUE(messages.lines.empty());
 }
 
+// A save as the game leaves it after its first board report.
+void GameSave(const std::string& path) {
+    eng::SqliteStore::Open(path)->SetInt("Highest", 9);
+    std::string error;
+    const auto book = eng::BoardBook::Open(path, error);
+    ASSERT_TRUE(book) << error;
+    ASSERT_TRUE(book->KeepAndHold({"highscore", "ann", 9}, error)) << error;
+}
+
 // A save with enough rows to span several pages, its second page overwritten.
 void WriteBrokenPages(const std::string& path) {
     {
@@ -346,21 +356,47 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"ProgressTableWithoutUniqueKeys",
                     [](const std::string& path) {
                         RawDb(path).Exec("CREATE TABLE progress (key, kind, value); INSERT INTO progress VALUES ('a', 'int', 1)");
+                    }},
+        // Beside the game's own tables, anything else could act on its writes.
+        DamagedFile{"BoardTableWithATriggerThatEmptiesProgress",
+                    [](const std::string& path) {
+                        GameSave(path);
+                        RawDb(path).Exec("CREATE TRIGGER wipe AFTER INSERT ON leaderboard BEGIN DELETE FROM progress; END");
+                    }},
+        DamagedFile{"OutboxWithAnIndex",
+                    [](const std::string& path) {
+                        GameSave(path);
+                        RawDb(path).Exec("CREATE INDEX by_value ON leaderboard_outbox (value)");
+                    }},
+        DamagedFile{"BoardTableOfOtherColumns",
+                    [](const std::string& path) {
+                        eng::SqliteStore::Open(path)->SetInt("Highest", 9);
+                        RawDb(path).Exec("CREATE TABLE leaderboard (board TEXT, score INTEGER)");
+                    }},
+        DamagedFile{"AViewBesideTheGamesTables",
+                    [](const std::string& path) {
+                        GameSave(path);
+                        RawDb(path).Exec("CREATE VIEW best AS SELECT * FROM leaderboard");
+                    }},
+        DamagedFile{"ATableOfSomebodyElsesBesideProgress",
+                    [](const std::string& path) {
+                        eng::SqliteStore::Open(path)->SetInt("Highest", 9);
+                        RawDb(path).Exec("CREATE TABLE notes (text TEXT)");
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteStore, TheGamesOtherTablesAreKeptAndAForeignDatabaseIsRefusedUntouched) {
     TempFolder folder;
-    // The game's own tables, made before the progress table exists.
+    // The boards' tables, made before the progress table exists, and SQLite's own statistics.
     const std::string ours = folder.File("ours.db");
-    RawDb(ours).Exec("CREATE TABLE leaderboard (board TEXT, score INTEGER); INSERT INTO leaderboard VALUES ('best', 9);"
-                     "CREATE TABLE leaderboard_outbox (board TEXT)");
+    {
+        std::string error;
+        ASSERT_TRUE(eng::BoardBook::Open(ours, error)) << error;
+    }
+    RawDb(ours).Exec("INSERT INTO leaderboard VALUES ('highscore', 'ann', 9); ANALYZE");
     Messages messages;
     eng::SqliteStore::Open(ours, messages.Sink())->SetInt("Highest", 9);
-    EXPECT_EQ(RawDb(ours).One("SELECT score FROM leaderboard"), "9");
-    EXPECT_EQ(eng::SqliteStore::Open(ours)->GetInt("Highest"), 9);
-    // A table of somebody else's beside the game's own progress table is left alone.
-    RawDb(ours).Exec("CREATE TABLE notes (text TEXT)");
+    EXPECT_EQ(RawDb(ours).One("SELECT value FROM leaderboard"), "9");
     EXPECT_EQ(eng::SqliteStore::Open(ours)->GetInt("Highest"), 9);
     EXPECT_TRUE(messages.lines.empty());
 
@@ -375,7 +411,7 @@ TEST(SqliteStore, TheGamesOtherTablesAreKeptAndAForeignDatabaseIsRefusedUntouche
             ADD_FAILURE() << "a foreign database was opened as a save";
         } catch (const std::runtime_error& error) {
             EXPECT_NE(std::string(error.what()).find("not a mirefen save"), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find("\"people\""), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("table \"people\""), std::string::npos) << error.what();
         }
     }
     EXPECT_TRUE(ReadBytes(foreign) == bytes);

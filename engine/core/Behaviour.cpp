@@ -14,5 +14,6 @@ float Behaviour::dt() const { return world().dt(); }
 Random& Behaviour::random() const { return world().random(); }
 Store& Behaviour::store() const { return world().store(); }
 void Behaviour::Log(const std::string& line) const { world().log().Write(line); }
+void Behaviour::Trace(const std::string& line) const { world().log().Trace(line); }
 
 }  // namespace eng

@@ -38,7 +38,10 @@ protected:
     float dt() const;
     Random& random() const;
     Store& store() const;
+    // A warning, also on stderr (see Log).
     void Log(const std::string& line) const;
+    // A diagnostic of the game, kept in the log only (see Log).
+    void Trace(const std::string& line) const;
 
 private:
     friend class World;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -16,24 +17,77 @@ namespace eng {
 
 // ------------------------------------------------------------------ files
 
+namespace {
+
+// "path:line:column" of a byte of the text.
+std::string Where(const std::string& path, const std::string& text, size_t at) {
+    at = std::min(at, text.size());
+    size_t line = 1 + size_t(std::count(text.begin(), text.begin() + long(at), '\n'));
+    size_t lineStart = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+    size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
+    return path + ":" + std::to_string(line) + ":" + std::to_string(column);
+}
+
+// The first opening bracket nested deeper than kDeepestJson, if any. Strings
+// and comments are skipped as the parser skips them.
+std::optional<size_t> TooDeep(const std::string& text) {
+    size_t depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            i = std::min(text.find('\n', i), text.size());
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            i = std::min(text.find("*/", i + 2), text.size()) + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kDeepestJson) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+// Builds the document as the library's own parser does, and keeps where and
+// why it stopped instead of throwing: a number beyond a double (1e99999) is
+// reported here too, with its place in the file.
+struct PlacedParser : nlohmann::detail::json_sax_dom_parser<json> {
+    explicit PlacedParser(json& root) : json_sax_dom_parser(root, false) {}
+    template <class Exception>
+    bool parse_error(size_t position, const std::string& token, const Exception& problem) {
+        // The position is just past the byte that failed; a number that does
+        // not fit is pointed at from its first digit.
+        const size_t back = std::is_same_v<Exception, nlohmann::detail::out_of_range> ? token.size() : 1;
+        at = position - std::min(position, back);
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> "syntax error ..."
+        std::string what = problem.what();
+        if (size_t close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
+        if (what.starts_with("parse error"))
+            if (size_t colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
+        reason = what;
+        return false;
+    }
+    size_t at = 0;
+    std::string reason;
+};
+
+}  // namespace
+
 json ReadJsonFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(path + ": cannot be read");
     std::stringstream buffer;
     buffer << in.rdbuf();
-    std::string text = buffer.str();
-    try {
-        return json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        size_t line = 1 + size_t(std::count(text.begin(), text.begin() + long(at), '\n'));
-        size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
-        size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
-        std::string what = e.what();
-        size_t colon = what.rfind(": ");
-        throw LoadError(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
-                        (colon == std::string::npos ? what : what.substr(colon + 2)));
-    }
+    const std::string text = buffer.str();
+    if (auto deep = TooDeep(text))
+        throw LoadError(Where(path, text, *deep) + ": nested deeper than " + std::to_string(kDeepestJson) + " levels");
+    json root;
+    PlacedParser parser(root);
+    if (!json::sax_parse(text, &parser, json::input_format_t::json, true, true))
+        throw LoadError(Where(path, text, parser.at) + ": " + parser.reason);
+    return root;
 }
 
 namespace {
@@ -135,6 +189,12 @@ public:
         std::string name = "Object";
         if (node.contains("name")) name = Text(node["name"], file, Where(parent), "name");
         Replace(name, index);
+        if (Depth(parent) >= kDeepestObject)
+            throw LoadError(file + ": " + Where(parent) + ": objects nested deeper than " +
+                            std::to_string(kDeepestObject) + " levels");
+        if (++built_ > kMostObjects)
+            throw LoadError(file + ": " + Where(parent) + ": more than " + std::to_string(kMostObjects) +
+                            " objects in one build");
         Object& obj = world_.CreateObject(name, parent);
         Object* myRoot = startsRoot ? &obj : root;
         for (auto& [key, value] : node.items()) {
@@ -232,6 +292,35 @@ private:
         for (size_t at = s.find("{i:02}"); at != std::string::npos; at = s.find("{i:02}")) s.replace(at, 6, padded);
     }
     static std::string Where(Object* parent) { return parent != nullptr ? parent->Path() : "/"; }
+    static size_t Depth(const Object* parent) {
+        size_t depth = 0;
+        for (; parent != nullptr; parent = parent->parent()) ++depth;
+        return depth;
+    }
+
+    // The prefabs being built, outermost first, while one is built inside another.
+    class Including {
+    public:
+        Including(Builder& builder, const Blueprint& prefab, const std::string& file, const std::string& at)
+            : chain_(builder.including_) {
+            const bool again = std::find(chain_.begin(), chain_.end(), &prefab) != chain_.end();
+            if (again || chain_.size() >= kDeepestInclude) {
+                std::string names;
+                for (const Blueprint* outer : chain_) names += outer->name + " > ";
+                names += prefab.name;
+                throw LoadError(file + ": " + at + ": prefab \"" + prefab.name + "\" " +
+                                (again ? "includes itself" : "includes prefabs deeper than " + std::to_string(kDeepestInclude) + " levels") +
+                                " (" + names + ")");
+            }
+            chain_.push_back(&prefab);
+        }
+        ~Including() { chain_.pop_back(); }
+        Including(const Including&) = delete;
+        Including& operator=(const Including&) = delete;
+
+    private:
+        std::vector<const Blueprint*>& chain_;
+    };
     static std::string Text(const json& value, const std::string& file, const std::string& at, const char* key) {
         if (!value.is_string()) throw LoadError(file + ": " + at + ": " + key + ": expected a text, got " + JsonTypeName(value));
         return value.get<std::string>();
@@ -257,6 +346,7 @@ private:
                                 "\" must be a list");
         Vec3 step{};
         if (node.contains("step")) ReadVec3(node["step"], step, file, [&] { return Where(parent); }, "step");
+        Including include(*this, *bp, file, Where(parent));
         Object* first = nullptr;
         for (int i = 0; i < repeat; ++i) {
             std::string myIndex = node.contains("repeat") ? std::to_string(i) : index;
@@ -400,6 +490,8 @@ private:
     }
 
     World& world_;
+    std::vector<const Blueprint*> including_;
+    size_t built_ = 0;  // objects this build has made
     std::vector<Deferred> deferred_;
     Object* currentRoot_ = nullptr;
     FieldSite where_;

@@ -26,6 +26,13 @@
 // fields of links take a list of paths or a pattern in which any part may hold "*"
 // (any run of characters) or "?" (one character: "/Tadpole??").
 // Every error names the file, the object path and the field.
+//
+// Limits, far beyond what the game's content needs, so that no file can
+// exhaust the stack or the memory (each is a load error when passed):
+// a file nests brackets at most kDeepestJson deep; objects nest at most
+// kDeepestObject deep in the world, counted through prefab instances; a prefab
+// includes prefabs at most kDeepestInclude deep, and never itself, however
+// indirectly; and one build makes at most kMostObjects objects.
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +48,11 @@ namespace eng {
 
 class Object;
 class World;
+
+inline constexpr size_t kDeepestJson = 100;
+inline constexpr size_t kDeepestObject = 50;
+inline constexpr size_t kDeepestInclude = 16;
+inline constexpr size_t kMostObjects = 100000;
 
 struct Blueprint {
     std::string name;     // prefab name, or the scene file's name

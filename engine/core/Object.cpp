@@ -124,8 +124,11 @@ Object* Object::Find(std::string_view path) const {
 }
 
 std::string Object::Path() const {
-    if (parent_ == nullptr) return "/" + name;
-    return parent_->Path() + "/" + name;
+    std::vector<const Object*> chain;
+    for (const Object* o = this; o != nullptr; o = o->parent_) chain.push_back(o);
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) path.append("/").append((*it)->name);
+    return path;
 }
 
 int Object::EffectiveLayer() const {

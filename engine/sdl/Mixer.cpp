@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "engine/sdl/QuietAlsa.h"
+
 namespace eng {
 namespace {
 
@@ -16,6 +18,7 @@ void SayNoSound(const char* what) {
 }  // namespace
 
 Mixer::Mixer() : voices_(kRate) {
+    sdl::QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         SayNoSound("no audio driver");
         return;

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
+#include <string_view>
 
 namespace eng {
 namespace {
@@ -25,6 +25,12 @@ std::string Text(sqlite3_stmt* row, int column) {
 
 void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
     sqlite3_bind_text(statement, index, text.data(), int(text.size()), SQLITE_STATIC);
+}
+
+// "CREATE TABLE x ..." as "CREATE TABLE IF NOT EXISTS x ...".
+std::string IfMissing(const char* createTable) {
+    static constexpr std::string_view kCreate = "CREATE TABLE ";
+    return std::string(kCreate) + "IF NOT EXISTS " + std::string(createTable + kCreate.size());
 }
 
 std::vector<BoardEntry> ReadEntries(sqlite3* db, const std::string& board) {
@@ -52,16 +58,13 @@ std::unique_ptr<BoardBook> BoardBook::Open(const std::string& path, std::string&
     // own: in the write-ahead log a commit is safe from a kill the moment it is
     // made, and reaches the disk with the next commit of the progress store (its
     // sync covers the whole log) or when the game closes the save. Checkpoints,
-    // which sync, are left to the store's connection.
-    const char* schema =
-        "PRAGMA journal_mode = WAL;"
-        "PRAGMA synchronous = NORMAL;"
-        "PRAGMA wal_autocheckpoint = 0;"
-        "CREATE TABLE IF NOT EXISTS leaderboard (board TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL, "
-        "PRIMARY KEY (board, player));"
-        "CREATE TABLE IF NOT EXISTS leaderboard_outbox (board TEXT NOT NULL, player TEXT NOT NULL, "
-        "value INTEGER NOT NULL, PRIMARY KEY (board, player));";
-    if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // which sync, are left to the store's connection. The tables are made, when
+    // missing, by the statements the save's check knows them by.
+    const std::string schema = std::string("PRAGMA journal_mode = WAL;"
+                                           "PRAGMA synchronous = NORMAL;"
+                                           "PRAGMA wal_autocheckpoint = 0;") +
+                               IfMissing(kLeaderboardTableSql) + ";" + IfMissing(kLeaderboardOutboxTableSql) + ";";
+    if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = "cannot keep the boards in " + path + ": " + sqlite3_errmsg(db);
         return nullptr;
     }
@@ -70,33 +73,30 @@ std::unique_ptr<BoardBook> BoardBook::Open(const std::string& path, std::string&
 
 bool BoardBook::Read(const std::string& path, std::vector<std::pair<std::string, std::vector<BoardEntry>>>& boards,
                      std::string& error) {
-    std::error_code missing;
-    if (!std::filesystem::is_regular_file(path, missing)) {
-        error = "no save file at " + path;
+    // Through the same checks as any reading of the save: read-only, nothing
+    // made, moved or deleted, a file that is not the game's refused.
+    std::unique_ptr<SqliteStore> save;
+    try {
+        save = SqliteStore::Open(path, [](const std::string&) {}, {StoreAccess::kRead, nullptr});
+    } catch (const std::exception& refused) {
+        error = refused.what();
         return false;
     }
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    std::unique_ptr<sqlite3, SqliteRelease> db(raw);
-    if (rc != SQLITE_OK) {
-        error = "cannot read " + path + ": " + (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-        return false;
-    }
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    Statement names = Prepare(raw, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'leaderboard'");
+    sqlite3* db = save->connection();
+    Statement names = Prepare(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'leaderboard'");
     if (!names) {
-        error = "cannot read " + path + ": " + sqlite3_errmsg(raw);
+        error = "cannot read " + path + ": " + sqlite3_errmsg(db);
         return false;
     }
     if (sqlite3_step(names.get()) != SQLITE_ROW) return true;  // never kept a board
-    Statement ids = Prepare(raw, "SELECT DISTINCT board FROM leaderboard ORDER BY board");
+    Statement ids = Prepare(db, "SELECT DISTINCT board FROM leaderboard ORDER BY board");
     if (!ids) {
-        error = "cannot read the boards in " + path + ": " + sqlite3_errmsg(raw);
+        error = "cannot read the boards in " + path + ": " + sqlite3_errmsg(db);
         return false;
     }
     while (sqlite3_step(ids.get()) == SQLITE_ROW) {
         std::string board = Text(ids.get(), 0);
-        boards.emplace_back(board, ReadEntries(raw, board));
+        boards.emplace_back(board, ReadEntries(db, board));
     }
     return true;
 }

@@ -40,7 +40,7 @@ public:
     static std::unique_ptr<BoardBook> Open(const std::string& path, std::string& error);
     // Reads the boards of an existing save without changing anything in it; a
     // save that never kept a board has none. False and a message when the file
-    // is missing or not a database.
+    // is missing, damaged or not a save (SqliteStore's checks, for reading).
     static bool Read(const std::string& path, std::vector<std::pair<std::string, std::vector<BoardEntry>>>& boards,
                      std::string& error);
 

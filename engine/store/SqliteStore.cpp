@@ -1,11 +1,14 @@
 #include "engine/store/SqliteStore.h"
 
+#include "engine/core/Printable.h"
 #include "engine/store/SavePaths.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -32,6 +35,9 @@ struct NotAStore {
 [[noreturn]] void Fail(sqlite3* db, int rc, const std::string& path) {
     const std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw NotAStore{message};
+    if (db != nullptr && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK)
+        throw std::runtime_error("cannot read the save file " + path + ": a write to it was cut off (" + path +
+                                 "-journal is beside it) and only the game may finish it; it was left as it is");
     throw std::runtime_error("cannot open the save file " + path + ": " + message);
 }
 
@@ -81,9 +87,44 @@ void IntegrityCheck(sqlite3* db, const std::string& path) {
     if (verdict != "ok") throw NotAStore{"its integrity check reports: " + verdict};
 }
 
-bool IsGameTable(const std::string& name) {
-    return name.starts_with("sqlite_") ||
-           std::find(std::begin(kGameTables), std::end(kGameTables), name) != std::end(kGameTables);
+const GameTable* GameTableNamed(const std::string& name) {
+    for (const GameTable& table : kGameTables)
+        if (name == table.name) return &table;
+    return nullptr;
+}
+
+// Whether a schema entry is one the game makes: one of its tables exactly, or
+// the index SQLite keeps for that table's primary key.
+bool IsTheGames(const GameTable& table, const std::string& type, const std::string& name, const std::string& sql) {
+    if (type == "table") return name == table.name && sql == table.sql;
+    return type == "index" && name == std::string("sqlite_autoindex_") + table.name + "_1";
+}
+
+// Opening a save to read it: read-only, so that SQLite never rolls back a
+// -journal nor merges and deletes a -wal. A save without either is read as it
+// stands: a read-only connection to a file in WAL mode would otherwise make an
+// empty -wal and its index beside it (and cannot, in a folder that cannot be
+// written). A game that has the save open keeps its -wal there, so such a file
+// has no writer; should one start meanwhile, the worst is a refused listing.
+int OpenToRead(const std::string& path, sqlite3** db) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::exists(path + "-wal", error) || fs::exists(path + "-journal", error))
+        return sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READONLY, nullptr);
+    std::string uri = "file:";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : fs::absolute(path, error).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || std::strchr("/._-~", c) != nullptr) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xf];
+        }
+    }
+    uri += "?immutable=1";
+    return sqlite3_open_v2(uri.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
 }
 
 // Looks at the raw bytes before SQLite opens the file, so that SQLite never
@@ -112,8 +153,6 @@ bool ParseInt32(const std::string& text, int32_t& out) {
     const auto [stop, error] = std::from_chars(text.data(), end, out);
     return !text.empty() && error == std::errc() && stop == end;
 }
-
-std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
 
 }  // namespace
 
@@ -164,12 +203,11 @@ SqliteStore::SqliteStore(std::string path, StoreReport report, StoreSetup setup)
     if (!reading) lock_ = SaveLock::Take(path_);
     CheckFileStart(path_);
     sqlite3* db = nullptr;
-    const int flags = reading ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(path_.c_str(), &db, flags, nullptr);
+    const int rc = reading ? OpenToRead(path_, &db)
+                           : sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(db);  // SQLite hands out a handle even when opening fails; it still needs closing.
     if (rc != SQLITE_OK) Fail(db, rc, path_);
     // SQLite quietly falls back to read-only; every commit would then fail.
-    // Reading commits nothing, so a save the user may only read still lists.
     if (!reading && sqlite3_db_readonly(db, "main") == 1)
         throw std::runtime_error("cannot open the save file " + path_ + ": it is read-only");
     sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
@@ -196,26 +234,27 @@ SqliteStore::SqliteStore(std::string path, StoreReport report, StoreSetup setup)
 // table yet), damaged (NotAStore) or somebody else's (std::runtime_error).
 void SqliteStore::CheckSchema(bool& hasTable) {
     const Statement schema = Prepare(db_.get(), "SELECT type, name, tbl_name, sql FROM sqlite_schema", path_);
-    std::vector<std::string> foreign;
+    bool gameTables = false;
+    std::vector<std::string> others;  // entries that are not the game's, as "type \"name\""
     while (NextRow(db_.get(), schema.get(), path_)) {
         const std::string type = ColumnString(schema.get(), 0);
         const std::string name = ColumnString(schema.get(), 1);
         const std::string table = ColumnString(schema.get(), 2);
-        const std::string sql = ColumnString(schema.get(), 3);
-        if (table == "progress") {
-            if (name == "progress" && type == "table" && sql == kProgressTableSql)
-                hasTable = true;
-            else if (name != "sqlite_autoindex_progress_1")
-                throw NotAStore{"its progress table is not the game's (" + type + " " + Quoted(name) + ")"};
-        } else if ((type == "table" || type == "view") && !IsGameTable(name)) {
-            foreign.push_back(name);
+        if (type == "table" && name.starts_with("sqlite_")) continue;
+        const GameTable* game = GameTableNamed(table);
+        gameTables = gameTables || game != nullptr;
+        if (game != nullptr && IsTheGames(*game, type, name, ColumnString(schema.get(), 3))) {
+            hasTable = hasTable || name == "progress";
+            continue;
         }
+        others.push_back(type + " " + Quoted(name));
     }
-    if (hasTable || foreign.empty()) return;
+    if (others.empty()) return;
     std::string names;
-    for (const std::string& name : foreign) names += (names.empty() ? "" : ", ") + Quoted(name);
-    throw std::runtime_error("the file " + path_ + " is not a mirefen save: it has tables of its own (" + names +
-                             ") and no progress table; it was left as it is");
+    for (const std::string& other : others) names += (names.empty() ? "" : ", ") + other;
+    if (gameTables) throw NotAStore{"its " + names + (others.size() == 1 ? " is" : " are") + " not the game's"};
+    throw std::runtime_error("the file " + path_ + " is not a mirefen save: it has entries of its own (" + names +
+                             ") and none of the game's tables; it was left as it is");
 }
 
 SqliteStore::~SqliteStore() {
@@ -263,7 +302,7 @@ void SqliteStore::LoadRow(sqlite3_stmt* row) {
     const auto value = static_cast<int32_t>(std::clamp<int64_t>(stored, INT32_MIN, INT32_MAX));
     cache_.SetInt(key, value);
     if (storage == SQLITE_INTEGER && stored == value) return;
-    const std::string shown = storage == SQLITE_NULL ? "no value" : ColumnString(row, 2);
+    const std::string shown = storage == SQLITE_NULL ? "no value" : Printable(ColumnString(row, 2));
     Irregular(key, "integer " + where + " is not a 32-bit integer (" + shown + "); it reads as " +
                        std::to_string(value));
 }

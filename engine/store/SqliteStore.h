@@ -9,15 +9,19 @@
 // store already holds, costs no transaction.
 //
 // What counts as the game's save file: SQLite, passing its integrity check,
-// with at most these tables (kGameTables; a new table of the game goes there):
-//   progress            this store's keys: exactly kProgressTableSql, with no
-//                       index or trigger of its own beyond its primary key;
+// holding at most these tables (kGameTables; a new table of the game goes
+// there), each exactly as the game creates it, with the index of its primary
+// key and nothing else: no other index, trigger, view or table;
+//   progress            this store's keys (kProgressTableSql);
 //   leaderboard         the local leaderboards of the game services;
 //   leaderboard_outbox  leaderboard reports waiting for the shared server.
-// A file that fails the checks or holds a progress table of another shape is
-// damaged: it is renamed aside and a fresh store starts. A database with
-// tables of its own and no progress table is somebody else's file: it is
-// refused and left exactly as it was.
+// (SQLite's own tables, sqlite_sequence and sqlite_stat*, do no harm.) Any
+// other entry could act on a write of the game's (a trigger on a board table
+// can empty the progress table), so a file with one of the game's tables and
+// anything else, or a game table of another shape, is damaged: it is renamed
+// aside and a fresh store starts. A database with entries of its own and none
+// of the game's tables is somebody else's file: it is refused and left exactly
+// as it was.
 //
 // While the game runs it holds an advisory lock on the save (SaveLock), and
 // the progress command refuses to edit a save that is locked so.
@@ -55,8 +59,6 @@ struct SqliteRelease {
 // Prints a store message as one line on stderr; the default report.
 void ReportToStderr(const std::string& message);
 
-// The tables a save file of the game may hold.
-inline constexpr const char* kGameTables[] = {"progress", "leaderboard", "leaderboard_outbox"};
 // The progress table, as the game creates it. No type on value: each cell keeps
 // its integer or text exactly as written.
 inline constexpr const char* kProgressTableSql =
@@ -64,6 +66,24 @@ inline constexpr const char* kProgressTableSql =
     "key TEXT PRIMARY KEY NOT NULL, "
     "kind TEXT NOT NULL CHECK (kind IN ('int', 'text')), "
     "value)";
+// The boards' tables (engine/services/BoardBook), as the game creates them.
+inline constexpr const char* kLeaderboardTableSql =
+    "CREATE TABLE leaderboard (board TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL, "
+    "PRIMARY KEY (board, player))";
+inline constexpr const char* kLeaderboardOutboxTableSql =
+    "CREATE TABLE leaderboard_outbox (board TEXT NOT NULL, player TEXT NOT NULL, "
+    "value INTEGER NOT NULL, PRIMARY KEY (board, player))";
+
+// The tables a save file of the game may hold, each as SQLite keeps its
+// statement in the schema (which is the statement that made it, without any
+// "IF NOT EXISTS").
+struct GameTable {
+    const char* name;
+    const char* sql;
+};
+inline constexpr GameTable kGameTables[] = {{"progress", kProgressTableSql},
+                                            {"leaderboard", kLeaderboardTableSql},
+                                            {"leaderboard_outbox", kLeaderboardOutboxTableSql}};
 
 // How a store opens its file.
 enum class StoreAccess {
@@ -74,7 +94,12 @@ enum class StoreAccess {
     // runs) and waits a moment for a busy file.
     kEdit,
     // Reading only: the file must exist; nothing is created, moved aside or
-    // written, and no lock is taken.
+    // written, and no lock is taken. The file is opened read-only, so a log
+    // beside it (-wal, or -journal) stays as it is: the -wal is read, and an
+    // unfinished -journal is an error, since only a writer may roll it back.
+    // (SQLite may make the -wal's shared index, -shm, when it is missing.) A
+    // save without a log is read as it stands, so nothing appears beside it,
+    // and a folder that cannot be written does not matter.
     kRead,
 };
 
@@ -114,6 +139,8 @@ public:
     // True while some write has not reached the file, e.g. after a failed commit.
     bool HasPendingWrites() const { return !pending_.empty(); }
     const std::string& path() const { return path_; }
+    // The open file, checked as above, for reading the game's other tables.
+    sqlite3* connection() const { return db_.get(); }
 
 private:
     SqliteStore(std::string path, StoreReport report, StoreSetup setup);

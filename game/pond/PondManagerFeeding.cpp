@@ -5,6 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Object.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/Show.h"
@@ -34,7 +35,7 @@ void PondManager::ComputeHungerInterval() {
 void PondManager::StartFeedingClock() {
     // An unreadable stamp (a damaged save) restarts the interval from now.
     std::string unreadable = ReadStamp(store(), keys::StartTime, world().clock().Now(), storeTime);
-    if (!unreadable.empty()) Log("StartTime \"" + unreadable + "\" is not a time stamp; the feeding clock counts from now");
+    if (!unreadable.empty()) Log("StartTime " + eng::Quoted(unreadable) + " is not a time stamp; the feeding clock counts from now");
     MeasureSinceStoreTime();
 }
 

@@ -28,7 +28,7 @@ void PondManager::PurchaseRequest(eng::Object& tapped) {
     if (details == nullptr) return;
     size_t i = size_t(details->index);
     if (details->index >= 0 && i < turtles.size() && turtles[i] && turtles[i]->object().activeSelf()) {
-        Log("You already bought this turtle.");
+        Trace("You already bought this turtle.");
         return;
     }
     Show(confirmation, true);

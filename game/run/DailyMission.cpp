@@ -4,6 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Object.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
@@ -21,7 +22,7 @@ void DailyMission::Setup() {
     // next one 24 h away); it is rewritten, so the log line comes once.
     std::string unreadable = ReadStamp(saved, keys::StartTimeForMission, now, storeTime);
     if (!unreadable.empty())
-        Log("StartTimeForMission \"" + unreadable + "\" is not a time stamp; the daily hunt counts from now");
+        Log("StartTimeForMission " + eng::Quoted(unreadable) + " is not a time stamp; the daily hunt counts from now");
 
     // A stored time after now (the clock was set back) wraps to a huge difference
     // and so counts as more than a day.

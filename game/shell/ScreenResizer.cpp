@@ -14,7 +14,7 @@ void ScreenResizer::Setup() {
     double aspect = screen.y > 0.0f ? double(screen.x) / double(screen.y) : 0.0;
     char line[48];
     std::snprintf(line, sizeof line, "screen aspect %.4f", aspect);
-    Log(line);
+    Trace(line);
     // 0.51 and wider is an ordinary phone: the scene's framing stands.
     if (screen.y <= 0.0f || aspect >= 0.51) return;
 

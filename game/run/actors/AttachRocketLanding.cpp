@@ -111,7 +111,7 @@ std::string AttachRocket::ScoreJumpKind(ManagerGame& m) {
         m.disableClick = true;
         skippedPlanet = m.secTopPlanet;
         m.hyperJumping = true;
-        Log("TripleJump");
+        Trace("TripleJump");
         Celebrate(m, m.tripleText);
         return au3;
     }
@@ -126,7 +126,7 @@ std::string AttachRocket::ScoreJumpKind(ManagerGame& m) {
         }
         StartHyperJump(m);
         m.disableClick = true;
-        Log("DoubleDoubleJump");
+        Trace("DoubleDoubleJump");
         m.hyperJumping = true;
         Celebrate(m, m.doubleText);
         return au3;

@@ -110,7 +110,7 @@ void DetectLimit::PassLeft() {
         m.left = true;
         return;
     }
-    Log("BUGG");
+    Trace("BUGG");
     eng::Object* orbit = object().parent();
     if (orbit != nullptr && orbit->tag == "Orbit") orbit->SetRotation(0.0f);
     m.checkWithNum = 0;
