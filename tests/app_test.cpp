@@ -1,6 +1,8 @@
 // The game as a program: headless runs with a save file, as a player's shell would start them.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -18,11 +21,14 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "tests/support/RedisServer.h"
 #include "tests/support/SaveFiles.h"
 
 namespace fs = std::filesystem;
+
+extern char** environ;
 
 namespace {
 
@@ -205,26 +211,39 @@ TEST_F(App, ABadReplayFileStopsTheGameNamingItsLine) {
 // A game running on the save holds it: an edit is refused, never reported as
 // done and then overwritten by the game's own copy of the values.
 TEST_F(App, AnEditOfASaveInUseByARunningGameIsRefused) {
-    const std::string pidFile = (dir / "pid").string();
-    ASSERT_EQ(std::system((std::string(MIREFEN_BINARY) + " --headless --scene 2 --frames 100000000 --save " + save +
-                           " >/dev/null 2>&1 & echo $! > " + pidFile)
-                              .c_str()),
-              0);
-    const pid_t game = std::stoi(testing_support::ReadBytes(pidFile));
+    // The game is this test's own child, so its end can be waited for: only then
+    // is its hold on the save gone.
+    std::vector<std::string> words{MIREFEN_BINARY, "--headless", "--scene", "2", "--frames", "100000000",
+                                   "--save", save};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t game = -1;
+    ASSERT_EQ(::posix_spawn(&game, argv[0], &quiet, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&quiet);
     struct Stop {
         pid_t pid;
-        ~Stop() { ::kill(pid, SIGKILL); }
+        void Now() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+        ~Stop() { Now(); }
     } stop{game};
     // The first run writes "Distance" at its set-up, once the game holds the save.
-    for (int wait = 0; wait < 200 && RunGame("progress get Distance --save " + save).out != "5\n"; ++wait)
+    for (int wait = 0; wait < 1200 && RunGame("progress get Distance --save " + save).out != "5\n"; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(Get("Distance"), "5");
 
     const Result refused = RunGame("progress set CoinCount 777 --save " + save, true);
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(Has(refused.out, "in use by a running game")) << refused.out;
-    ::kill(game, SIGKILL);
-    ::waitpid(game, nullptr, 0);
+    stop.Now();
     EXPECT_EQ(Get("CoinCount"), "0");
     Set("CoinCount", 777);  // with the game gone the edit goes through
     EXPECT_EQ(Get("CoinCount"), "777");

@@ -10,8 +10,10 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Components.h"
+#include "engine/core/Content.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Sound.h"
+#include "engine/services/BoardBook.h"
 #include "tests/support/TestWorld.h"
 
 using eng::Vec2;
@@ -43,6 +45,10 @@ public:
         journal.push_back("first@" + std::to_string(world().frameCount()));
         co_await eng::Wait(second);
         journal.push_back("second@" + std::to_string(world().frameCount()));
+    }
+    eng::Routine FailAfter(double seconds) {
+        co_await eng::Wait(seconds);
+        throw eng::LoadError("prefabs/broken.json: no such component type");
     }
 };
 
@@ -153,6 +159,15 @@ TEST_F(Engine, NoBehaviourMeetsAContactBeforeItsSetUp) {
                                                  "late.enter:planet", "planet.enter:rider"}));
 }
 
+// Failures print the value types as values, every digit of a float included.
+TEST(ValuePrinting, ValueTypesPrintAsValues) {
+    EXPECT_EQ(testing::PrintToString(Vec2{1.0f, 0.1f}), "(1, 0.100000001)");
+    EXPECT_EQ(testing::PrintToString(Vec3{-2.5f, 0.0f, 10.0f}), "(-2.5, 0, 10)");
+    EXPECT_EQ(testing::PrintToString(eng::Color{1.0f, 0.5f, 0.25f, 2.0f}), "rgba(1, 0.5, 0.25, 2)");
+    EXPECT_EQ(testing::PrintToString(eng::BoardEntry{"ann", 40}), "{\"ann\", 40}");
+    EXPECT_EQ(testing::PrintToString(eng::HeldReport{"highscore", "ann", 40}), "{\"highscore\", \"ann\", 40}");
+}
+
 TEST_F(Engine, RoutineRunsFirstPartAtOnceAndResumesWhenTheWaitIsOver) {
     auto& w = Add<Waiter>("w");
     tw.Run(1);
@@ -161,6 +176,17 @@ TEST_F(Engine, RoutineRunsFirstPartAtOnceAndResumesWhenTheWaitIsOver) {
     tw.Run(40);
     // 0.1 s at 1/60 s is 6 frames; 0.5 s more is 30 frames.
     EXPECT_EQ(journal, (std::vector<std::string>{"start@1", "first@7", "second@37"}));
+}
+
+// A content mistake found inside a routine reaches the frame's caller, which
+// ends the game with the status of a bad content file; the world stays sound.
+TEST_F(Engine, AnErrorInARoutineGoesOnToTheFramesCaller) {
+    auto& w = Add<Waiter>("w");
+    w.StartRoutine(w.FailAfter(0.05));
+    w.StartRoutine(w.Twice(0.0, 0.5));
+    EXPECT_THROW(tw.Run(10), eng::LoadError);
+    tw.Run(40);
+    EXPECT_EQ(journal.back().rfind("second@", 0), 0u) << "the other routine still runs";
 }
 
 TEST_F(Engine, RoutineStopRules) {

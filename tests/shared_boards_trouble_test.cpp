@@ -235,6 +235,14 @@ TEST_F(SharedBoardsTrouble, ABoardLargerThanTheReplyLimitIsRefusedUnread) {
     EXPECT_EQ(entries.size(), 1000u);
 }
 
+TEST_F(SharedBoardsTrouble, AServerNamedByItsHostNameIsReachedOnEachOfItsAddresses) {
+    // localhost may name ::1 first, where this server does not listen.
+    Player ann("ann", "redis://localhost:" + std::to_string(server.port()));
+    ann.Report(5);
+    ASSERT_TRUE(ann.Settle());
+    EXPECT_EQ(OnServer(server, "highscore"), (std::vector<eng::BoardEntry>{{"ann", 5}}));
+}
+
 TEST_F(SharedBoardsTrouble, QuittingDoesNotWaitForAFrozenServer) {
     // With an hour to answer, only giving up on the reply lets the game quit.
     auto ann = std::make_unique<Player>("ann", server.Url(), ":memory:", 3600.0);

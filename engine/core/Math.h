@@ -2,6 +2,7 @@
 // Small value types and the easing helpers the whole game uses.
 #include <algorithm>
 #include <cmath>
+#include <iosfwd>
 
 namespace eng {
 
@@ -34,6 +35,11 @@ struct Color {
     float a = 1.0f;
     bool operator==(const Color&) const = default;
 };
+
+// Written as (x, y), (x, y, z) and rgba(r, g, b, a), for logs and test failures.
+std::ostream& operator<<(std::ostream& out, Vec2 v);
+std::ostream& operator<<(std::ostream& out, Vec3 v);
+std::ostream& operator<<(std::ostream& out, Color c);
 
 inline constexpr float kPi = 3.14159265358979323846f;
 inline float Radians(float degrees) { return degrees * kPi / 180.0f; }

@@ -34,7 +34,10 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        // An exception leaves the routine (ended) and goes on to whoever resumed
+        // it, as one from a frame step does: a prefab that fails to load while a
+        // routine clones it ends the game with the status of a content mistake.
+        void unhandled_exception() { throw; }
         struct WaitAwaiter {
             promise_type& promise;
             double seconds;

@@ -27,12 +27,37 @@ RoutineId Scheduler::Start(Behaviour& host, Routine routine) {
     return id;
 }
 
-void Scheduler::RunSlot(size_t index) {
+namespace {
+// Counts a resumption in progress for as long as it runs, however it ends.
+struct Running {
+    explicit Running(int& count) : count_(count) { ++count_; }
+    ~Running() { --count_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    int& count_;
+};
+}  // namespace
+
+// Resumes one routine (which may start further ones, growing slots_); one that
+// ends is stopped, and so is one that throws, before its exception goes on.
+void Scheduler::ResumeSlot(size_t index) {
     Routine::Handle h = slots_[index].handle;
-    ++running_;
-    h.resume();  // may start further routines, which grows slots_
-    --running_;
+    try {
+        h.resume();
+    } catch (...) {
+        slots_[index].stopped = true;
+        throw;
+    }
     if (h.done()) slots_[index].stopped = true;
+}
+
+void Scheduler::RunSlot(size_t index) {
+    {
+        Running running(running_);
+        ResumeSlot(index);
+    }
     if (running_ == 0) Compact();
 }
 
@@ -62,20 +87,19 @@ void Scheduler::StopBelow(const Object& object) {
 
 void Scheduler::Resume() {
     double now = clock_ + kWaitSlack;
-    ++running_;
-    // Routines started while resuming are appended and wait their own turn.
-    size_t count = slots_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (slots_[i].stopped || slots_[i].handle.promise().resumeAt > now) continue;
-        if (!slots_[i].host->object().activeInHierarchy()) {
-            slots_[i].stopped = true;
-            continue;
+    {
+        Running running(running_);
+        // Routines started while resuming are appended and wait their own turn.
+        size_t count = slots_.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (slots_[i].stopped || slots_[i].handle.promise().resumeAt > now) continue;
+            if (!slots_[i].host->object().activeInHierarchy()) {
+                slots_[i].stopped = true;
+                continue;
+            }
+            ResumeSlot(i);
         }
-        Routine::Handle h = slots_[i].handle;
-        h.resume();
-        if (h.done()) slots_[i].stopped = true;
     }
-    --running_;
     if (running_ == 0) Compact();
 }
 

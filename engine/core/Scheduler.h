@@ -35,6 +35,7 @@ private:
         bool stopped;
     };
     void RunSlot(size_t index);
+    void ResumeSlot(size_t index);
     void Compact();
 
     const double& clock_;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <ostream>
 #include <string_view>
 
 namespace eng {
@@ -152,6 +153,14 @@ std::vector<HeldReport> BoardBook::Held() const {
 
 bool BoardBook::Delivered(const HeldReport& report, std::string& error) {
     return Run("DELETE FROM leaderboard_outbox WHERE board = ?1 AND player = ?2 AND value <= ?3", report, error);
+}
+
+std::ostream& operator<<(std::ostream& out, const BoardEntry& e) {
+    return out << "{\"" << e.player << "\", " << e.value << '}';
+}
+
+std::ostream& operator<<(std::ostream& out, const HeldReport& r) {
+    return out << "{\"" << r.board << "\", \"" << r.player << "\", " << r.value << '}';
 }
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 // Values are 64-bit. A stored best is never lowered. Rows are outside input: a
 // cell of the wrong type reads as SQLite converts it and is never trusted further.
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ struct HeldReport {
     int64_t value = 0;
     bool operator==(const HeldReport&) const = default;
 };
+
+// Written as {"ann", 40} and {"highscore", "ann", 40}, for logs and test failures.
+std::ostream& operator<<(std::ostream& out, const BoardEntry& e);
+std::ostream& operator<<(std::ostream& out, const HeldReport& r);
 
 class BoardBook {
 public:

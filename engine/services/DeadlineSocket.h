@@ -1,12 +1,14 @@
 #pragma once
-// A TCP connection whose every wait (connecting, sending, receiving) ends at a
-// deadline, or at once when its stop signal is raised, so nothing the server
-// does, or fails to do, can hold up the thread that uses it for longer. Only
-// looking up a host name (not an address) waits on the system's resolver.
+// A TCP connection whose every wait (looking the host up, connecting, sending,
+// receiving) ends at a deadline, or at once when its stop signal is raised, so
+// nothing the server or the network does, or fails to do, can hold up the
+// thread that uses it for longer.
 #include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+struct addrinfo;
 
 namespace eng {
 
@@ -39,9 +41,16 @@ public:
     Outcome Receive(char* buffer, size_t size, size_t& received, Clock::time_point deadline, std::string& why);
 
 private:
-    // Waits until the socket is ready for events (POLLIN, POLLOUT).
+    // Waits until fd is ready for events (POLLIN, POLLOUT), the deadline or the stop.
+    Outcome Await(int fd, short events, Clock::time_point deadline, std::string& why);
+    // The same for the socket, closing it unless it is ready.
     Outcome Wait(short events, Clock::time_point deadline, std::string& why);
+    // The host's addresses, to be freed with freeaddrinfo.
+    Outcome Resolve(const std::string& host, int port, Clock::time_point deadline, addrinfo*& found,
+                    std::string& why);
+    // Closes the socket; both give outcome with its reason in why.
     Outcome Fail(Outcome outcome, std::string reason, std::string& why);
+    static Outcome Because(Outcome outcome, std::string reason, std::string& why);
 
     const StopSignal* stop_;
     int fd_ = -1;

@@ -64,7 +64,8 @@ bool RedisServer::Start(std::string& error) {
         error = "cannot start redis-server (is it installed?)";
         return false;
     }
-    for (int i = 0; i < 500; ++i) {
+    // Up to 30 s: a loaded machine can be slow to start it.
+    for (int i = 0; i < 3000; ++i) {
         if (Accepts(port_)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
