@@ -138,4 +138,19 @@ TEST_F(Contacts, AColliderThatTakesAnothersPlaceEnters) {
     EXPECT_EQ(enters, (std::vector<std::string>{"a>c", "c>a"}));
 }
 
+// A collider that takes no contacts (a panel's backdrop) is under the point
+// test like any other, but nothing ever enters it, even once it is switched on.
+TEST_F(Contacts, ATapOnlyColliderIsHitButNeverEntered) {
+    eng::Collider& backdrop = Circle(tw.world, "backdrop", {0.0f, 0.0f}, 2.0f);
+    backdrop.contacts = false;
+    Circle(tw.world, "swimmer", {0.5f, 0.0f}, 0.3f);
+    tw.Run(2);
+    backdrop.object().SetActive(false);
+    tw.Run(1);
+    backdrop.object().SetActive(true);
+    tw.Run(1);
+    EXPECT_TRUE(enters.empty());
+    EXPECT_EQ(tw.world.PointTest({-1.5f, 0.0f}), &backdrop);
+}
+
 }  // namespace

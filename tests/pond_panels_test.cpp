@@ -325,10 +325,17 @@ bool CoveredWithin(const Object& root, Vec2 at) {
     });
 }
 
+// Whether the point test prefers a to b where both cover the point.
+bool Wins(const eng::Collider& a, const eng::Collider& b) {
+    int la = a.object().EffectiveLayer(), lb = b.object().EffectiveLayer();
+    return la > lb || (la == lb && a.sequence() > b.sequence());
+}
+
 // What slides in a panel (the character strip, the shop's strip and its turtle
-// list) stands on a lower layer than every other collider of that panel, so a
-// button always wins the tap over whatever passes beneath it.
-TEST(PondPanelButtons, WhatSlidesIsBeneathEveryOtherColliderOfItsPanel) {
+// list) loses the tap to every other collider of that panel, so a button
+// always wins over whatever passes beneath it. Backdrops (colliders in no
+// contact) are left out: the panel's own lies beneath, a confirmation's over all.
+TEST(PondPanelButtons, WhatSlidesLosesTheTapToEveryOtherColliderOfItsPanel) {
     auto pd = Pond(1);
     auto& list = *pd->Find("/Shop/Strip/Turtles").Get<game::StoreManager>();
     const Object* sliders[] = {pd->Find("/CharacterMenu").Get<game::PageManager>()->characterParent.get(),
@@ -341,11 +348,13 @@ TEST(PondPanelButtons, WhatSlidesIsBeneathEveryOtherColliderOfItsPanel) {
         CollidersBelow(*slider, moving);
         CollidersBelow(*panel, all);
         ASSERT_FALSE(moving.empty()) << slider->Path();
-        int top = 0;
-        for (const eng::Collider* c : moving) top = std::max(top, c->object().EffectiveLayer());
         for (const eng::Collider* c : all) {
-            if (std::find(moving.begin(), moving.end(), c) != moving.end()) continue;
-            EXPECT_GT(c->object().EffectiveLayer(), top) << c->object().Path() << " over " << slider->Path();
+            if (!c->contacts || std::find(moving.begin(), moving.end(), c) != moving.end()) continue;
+            for (const eng::Collider* m : moving) {
+                bool wins = Wins(*c, *m);
+                EXPECT_TRUE(wins) << c->object().Path() << " over " << m->object().Path();
+                if (!wins) break;
+            }
         }
     }
 }
@@ -378,27 +387,70 @@ TEST(PondPanelButtons, TheShopsCloseWinsOverTheTurtleRowsScrollingBeneathIt) {
     EXPECT_FALSE(shop.pd->Find("/Shop").activeSelf());
 }
 
-// A coin box riding on a tadpole passes beneath the pond's buttons: the play
-// button still starts the run, and the box's coins wait.
-TEST(PondPanelButtons, ACoinBoxSwimmingUnderThePlayButtonLeavesItTheTap) {
+// One tadpole at feeding time with its coin box waiting; the play button
+// starts a run.
+std::unique_ptr<PondDriver> CoinsWaiting() {
     auto pd = std::make_unique<PondDriver>();
     pd->SaveKinds(1);
     pd->tw.store.SetInt("Mission", 9);
     pd->tw.store.SetInt("CollectedCoin", 0);
     pd->tw.store.SetText("StartTime", "0");  // long past: feeding is due
-    game::Preloader::chosePlace = true;      // the play button starts a run
+    game::Preloader::chosePlace = true;
     pd->Load();
-    Object& box = pd->Find("/CoinBox00");
-    ASSERT_TRUE(box.activeSelf());
-    Object& play = pd->Find("/PlayButton");
-    Vec2 button = play.Get<eng::Collider>()->WorldCenter();
-    Object& tadpole = *pd->pond->tadpoleClones[0];
-    tadpole.SetPosition(button - (box.Get<eng::Collider>()->WorldCenter() - box.position().xy()));
-    pd->tw.Run(1);
-    ASSERT_TRUE(box.Get<eng::Collider>()->ContainsPoint(button));
+    return pd;
+}
+
+// Brings the first coin box's tap collider over a point: its tadpole swims there.
+::testing::AssertionResult CoinBoxOver(PondDriver& pd, Vec2 at) {
+    Object& box = pd.Find("/CoinBox00");
+    if (!box.activeSelf()) return ::testing::AssertionFailure() << "no coin box is out";
+    pd.pond->tadpoleClones[0]->SetPosition(at - (box.Get<eng::Collider>()->WorldCenter() - box.position().xy()));
+    pd.tw.Run(1);
+    if (!box.Get<eng::Collider>()->ContainsPoint(at)) return ::testing::AssertionFailure() << "the box is elsewhere";
+    return ::testing::AssertionSuccess();
+}
+
+// A coin box riding on a tadpole passes beneath the pond's buttons: the play
+// button still starts the run, and the box's coins wait.
+TEST(PondPanelButtons, ACoinBoxSwimmingUnderThePlayButtonLeavesItTheTap) {
+    auto pd = CoinsWaiting();
+    Vec2 button = pd->Find("/PlayButton").Get<eng::Collider>()->WorldCenter();
+    ASSERT_TRUE(CoinBoxOver(*pd, button));
     pd->TapAt(button);
     EXPECT_EQ(pd->tw.store.GetInt("CollectedCoin"), 0);
     EXPECT_TRUE(pd->RunUntil([&] { return pd->tw.world.sceneNumber() == 2; }, 60));
+}
+
+// An open panel takes the taps that land on its card: a coin box swimming
+// beneath keeps its coins, and the play button beneath the shop starts no run.
+TEST(PondPanelButtons, AnOpenPanelTakesTheTapsThatLandOnIt) {
+    struct Case {
+        const char* panel;
+        Vec2 at;  // a bare spot of the open panel
+    };
+    for (const Case& c : {Case{"shop", {-2.0f, 3.2f}}, Case{"character menu", {-2.5f, 0.0f}},
+                          Case{"credits", {-1.5f, 1.0f}}, Case{"keypad", {-1.75f, -1.2f}}}) {
+        SCOPED_TRACE(c.panel);
+        auto pd = CoinsWaiting();
+        std::string panel = c.panel;
+        if (panel == "character menu") {
+            pd->TapObject(pd->Find("/CharacterButton"));
+        } else {
+            MenuDown(*pd);
+            pd->TapObject(pd->Find(panel == "shop" ? "/Menu/Shop" : panel == "credits" ? "/Menu/Credits" : "/Menu/Gift"));
+        }
+        pd->tw.RunSeconds(2.0);  // the panel has come down
+        ASSERT_TRUE(CoinBoxOver(*pd, c.at));
+        pd->TapAt(c.at);
+        EXPECT_EQ(pd->tw.store.GetInt("CollectedCoin"), 0);
+        if (panel == "shop") {
+            Vec2 play{0.0f, -4.55f};  // the play button's lower edge, below the shop's page button
+            ASSERT_TRUE(pd->Find("/PlayButton").Get<eng::Collider>()->ContainsPoint(play));
+            pd->TapAt(play);
+            pd->tw.RunSeconds(0.5);
+            EXPECT_EQ(pd->tw.world.sceneNumber(), 1);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the pan

@@ -125,6 +125,7 @@ public:
     float radius = 0.5f;           // world units before the object's scale
     Vec2 size{1.0f, 1.0f};         // box width and height before scale
     Vec2 offset{};                 // centre in the object's frame
+    bool contacts = true;          // false: a tap target only (a panel's backdrop), in no trigger contact
 
     // World-space geometry.
     Vec2 WorldCenter() const;

@@ -24,7 +24,7 @@ const std::vector<std::pair<Collider*, Collider*>>& ContactPairs::Step(const std
     live_.clear();
     sequences_.clear();
     for (Collider* c : colliders)
-        if (c->enabled && !c->removed() && c->object().activeInHierarchy()) {
+        if (c->enabled && c->contacts && !c->removed() && c->object().activeInHierarchy()) {
             live_.push_back(c);
             sequences_.push_back(c->sequence());
         }

@@ -157,7 +157,8 @@ void RegisterBuiltinTypes() {
         .Field("box", &Collider::box)
         .Field("radius", &Collider::radius)
         .Field("size", &Collider::size)
-        .Field("offset", &Collider::offset);
+        .Field("offset", &Collider::offset)
+        .Field("contacts", &Collider::contacts);
     Registry::Define<Camera>("Camera")
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("background", &Camera::background);
