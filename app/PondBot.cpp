@@ -7,6 +7,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/Show.h"
+#include "game/Tags.h"
 #include "game/pond/CamLerp.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/Follow.h"
@@ -138,9 +139,9 @@ bool PondBot::Shop(eng::World& world, game::PondManager& m, eng::InputState& inp
     }
     if (PanelOpen(m)) return false;
     // The shop button is in the drop-down menu; bring the menu down first.
-    Object* store = world.FindWithTag("Store");
+    Object* store = world.FindWithTag(game::tags::Store);
     if (Tap(world, store, input)) return true;
-    return Tap(world, world.FindWithTag("MenuDown"), input, 40);
+    return Tap(world, world.FindWithTag(game::tags::MenuDown), input, 40);
 }
 
 bool PondBot::Play(eng::World& world, game::PondManager& m, eng::InputState& input) {
@@ -153,6 +154,6 @@ bool PondBot::Play(eng::World& world, game::PondManager& m, eng::InputState& inp
     if (PanelOpen(m)) return false;
     Object* button = m.playButtonObj.get();
     if (button == nullptr) return false;
-    bool starts = button->tag == "ChoosePlace" || button->Get<game::PlayButton>() != nullptr;
-    return starts && Tap(world, button, input, button->tag == "ChoosePlace" ? 30 : 120);
+    bool starts = button->tag == game::tags::ChoosePlace || button->Get<game::PlayButton>() != nullptr;
+    return starts && Tap(world, button, input, button->tag == game::tags::ChoosePlace ? 30 : 120);
 }

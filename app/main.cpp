@@ -187,15 +187,16 @@ void Update(Session& s) {
         eng::InputState input;
         if (s.display && !s.options.headless) {
             if (!s.display->PollEvents(input)) break;
+            // A game that loses the player's eye pauses, and waits for a tap to go on.
+            if (s.display->TakeFocusLoss()) s.world->Pause();
+            if (s.mixer) s.mixer->SetPaused(s.display->paused() || s.world->paused());
             if (s.display->paused()) {
                 // Hidden or minimised: no frames and no frame time.
-                if (s.mixer) s.mixer->SetPaused(true);
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 last = clock::now();
                 --frame;
                 continue;
             }
-            if (s.mixer) s.mixer->SetPaused(false);
             s.world->screenSize = s.display->viewSize();
         }
         s.replay.Apply(frame, s.world->screenSize, input);
@@ -215,7 +216,9 @@ void Update(Session& s) {
 
         bool lastFrame = (s.options.frames && frame >= *s.options.frames) || s.world->quitRequested();
         if (s.display && !s.options.headless) s.display->UseFullScreen(s.world->fullScreen);
-        if (s.display && (!s.options.headless || lastFrame)) {
+        // The frame that loads a scene keeps the previous picture: the new scene
+        // before its set-ups would flash (the finished pond before the title).
+        if (s.display && (lastFrame || (!s.options.headless && !s.world->sceneLoadedThisFrame()))) {
             s.display->Draw(*s.world);
             if (!s.options.headless) s.display->Present();
         }

@@ -96,6 +96,18 @@ void WriteJson(const fs::path& file, const nlohmann::json& json) { std::ofstream
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// In a window the first frame runs on a helper thread while the main thread
+// warms the renderer up (SDL's own offscreen driver stands in for a display).
+// The graphics driver that SDL loads keeps allocations to the end, which the
+// sanitizer build's leak check would count against the game.
+TEST_F(App, AWindowedFirstFrameRunsBesideTheRenderersWarmUpAndKeepsItsWrites) {
+    Result r = RunGame("--scene 2 --frames 3 --save " + save, true,
+                       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Get("Distance"), "5");
+    EXPECT_EQ(Get("FirstPlay"), "1");
+}
+
 TEST_F(App, HeadlessRunWritesAFirstRunsKeysIntoASoundFile) {
     ASSERT_EQ(RunGame("--headless --scene 2 --frames 120 --save " + save).code, 0);
     EXPECT_EQ(Get("Distance"), "5");

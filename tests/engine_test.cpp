@@ -471,12 +471,16 @@ TEST_F(Engine, SceneLoadReplacesEverythingButSurvivors) {
     size_t count = tw.world.objects().size();
     tw.Run(2);
 
+    EXPECT_FALSE(tw.world.sceneLoadedThisFrame());
     tw.world.RequestScene(2);  // takes effect at the end of the frame
     tw.Run(1);
+    EXPECT_TRUE(tw.world.sceneLoadedThisFrame()) << "the app does not show this frame";
     EXPECT_FALSE(oldCamera);
     EXPECT_NE(tw.world.FindPath("/Camera"), nullptr);
     EXPECT_EQ(tw.world.FindPath("/Keeper"), &keeper);
     EXPECT_NEAR(double(tw.world.objects().size()), double(count), double(count) * 0.1);
+    tw.Run(1);
+    EXPECT_FALSE(tw.world.sceneLoadedThisFrame());
 
     // A scene that does not exist yet is logged and ignored.
     EXPECT_FALSE(tw.world.LoadScene(3));

@@ -68,10 +68,13 @@ TEST_F(Navigation, AWholeSessionMovesBetweenTheScenesByEveryButtonAndKey) {
     ASSERT_TRUE(ReachScene(2, 10));
     EXPECT_EQ(sw.store().GetInt(keys::PlaceIndex), 2);
 
-    // The back key does nothing in a run until the tadpole is lost.
+    // Until the tadpole is lost, the back key pauses the run; a tap goes on.
     sw.Back();
     run().tw.Run(2);
     EXPECT_EQ(sw.world().sceneNumber(), 2);
+    ASSERT_TRUE(sw.world().paused());
+    run().TapWater();
+    EXPECT_FALSE(sw.world().paused());
 
     // Retry: the run again.
     LoseToTheEndWindow();

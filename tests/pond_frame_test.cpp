@@ -17,6 +17,10 @@ namespace {
 using testing_support::PondDriver;
 using testing_support::StartPond;
 
+const std::string& Text(const PondDriver& pd, const std::string& path) {
+    return pd.Find(path).Get<eng::TextLabel>()->text;
+}
+
 // A settled pond: past the tutorial, no comments, no feeding due.
 std::unique_ptr<PondDriver> Settled(std::initializer_list<std::pair<const char*, int32_t>> extra = {}) {
     auto pd = std::make_unique<PondDriver>();
@@ -28,7 +32,7 @@ std::unique_ptr<PondDriver> Settled(std::initializer_list<std::pair<const char*,
 
 // Opens the drop-down menu and waits until it is down.
 void MenuDown(PondDriver& pd) {
-    pd.TapObject(pd.Find("/Menu/Button"));
+    pd.TapObject(pd.Find("/TopRight/Menu/Button"));
     ASSERT_TRUE(pd.RunUntil([&] { return !pd.pond->menuDown; }));
 }
 
@@ -38,7 +42,7 @@ TEST(PondFrame, ACommentOnScreenTakesEveryTap) {
     ASSERT_TRUE(pd->RunUntil([&] { return text.activeInHierarchy(); }));
     EXPECT_EQ(text.Get<eng::TextLabel>()->text, "Hi there, welcome to Mirefen!");
     // A tap on the menu button pages instead, and drops no touch marker.
-    pd->TapObject(pd->Find("/Menu/Button"));
+    pd->TapObject(pd->Find("/TopRight/Menu/Button"));
     EXPECT_FALSE(pd->pond->menuDown);
     EXPECT_EQ(text.Get<eng::TextLabel>()->text, "Here's your pond.");
     pd->tw.RunSeconds(0.2);
@@ -48,7 +52,7 @@ TEST(PondFrame, ACommentOnScreenTakesEveryTap) {
     EXPECT_TRUE(pd->pond->moveDownFrog);
     ASSERT_TRUE(pd->RunUntil([&] { return !pd->Find("/Frog").activeSelf(); }));
     // Now the buttons answer again, and a tap drops the marker 0.1 s later.
-    pd->TapObject(pd->Find("/Menu/Button"));
+    pd->TapObject(pd->Find("/TopRight/Menu/Button"));
     EXPECT_TRUE(pd->pond->menuDown);
     pd->tw.RunSeconds(0.12);
     EXPECT_TRUE(pd->Find("/TouchHitBox").activeSelf());
@@ -56,22 +60,22 @@ TEST(PondFrame, ACommentOnScreenTakesEveryTap) {
 
 TEST(PondFrame, MenuButtonTagNamesTheNextMoveOnlyAfterArrival) {
     auto pd = Settled();
-    eng::Object& button = pd->Find("/Menu/Button");
+    eng::Object& button = pd->Find("/TopRight/Menu/Button");
     pd->TapObject(button);
-    EXPECT_TRUE(pd->Find("/MenuIcon").activeSelf());
+    EXPECT_TRUE(pd->Find("/TopRight/Menu/Button/Close").activeSelf());
     pd->tw.Run(10);
     EXPECT_EQ(button.tag, "MenuDown");
     ASSERT_TRUE(pd->RunUntil([&] { return button.tag == "MenuUp"; }));
-    EXPECT_LT(std::abs(pd->Find("/Menu").position().y - 3.3f), 0.05f);
+    EXPECT_LT(std::abs(pd->Find("/TopRight/Menu").position().y - 3.3f), 0.05f);
     pd->TapObject(button);
     ASSERT_TRUE(pd->RunUntil([&] { return button.tag == "MenuDown"; }));
-    EXPECT_FALSE(pd->Find("/MenuIcon").activeSelf());
+    EXPECT_FALSE(pd->Find("/TopRight/Menu/Button/Close").activeSelf());
 }
 
 TEST(PondFrame, OpenPanelsRefuseTheOtherPanels) {
     auto pd = Settled();
     MenuDown(*pd);
-    pd->TapObject(pd->Find("/Menu/Shop"));
+    pd->TapObject(pd->Find("/TopRight/Menu/Shop"));
     ASSERT_TRUE(pd->Find("/Shop").activeSelf());
     EXPECT_TRUE(pd->pond->disableClickOnTad);
     EXPECT_FALSE(pd->pond->boxOfClones[0]->enabled);
@@ -126,15 +130,15 @@ TEST(PondFrame, CharacterMenuComesDownAndAChosenCharacterIsSaved) {
 
 void OpenShop(PondDriver& pd) {
     MenuDown(pd);
-    pd.TapObject(pd.Find("/Menu/Shop"));
+    pd.TapObject(pd.Find("/TopRight/Menu/Shop"));
     ASSERT_TRUE(pd.Find("/Shop").activeSelf());
 }
 
 TEST(PondFrame, BuyingTheFirstTurtle) {
     auto pd = Settled({{"CoinCount", 3000}});
-    EXPECT_EQ(pd->Find("/Shop/Strip/Turtles/Buy1/Price").Get<eng::TextLabel>()->text, "     3000");
+    EXPECT_EQ(pd->Find("/Shop/Window/Strip/Turtles/Buy1/Price").Get<eng::TextLabel>()->text, "     3000");
     OpenShop(*pd);
-    pd->TapObject(pd->Find("/Shop/Strip/Turtles/Buy1"));
+    pd->TapObject(pd->Find("/Shop/Window/Strip/Turtles/Buy1"));
     ASSERT_TRUE(pd->Find("/Shop/Confirmation").activeSelf());
     EXPECT_EQ(pd->Find("/Shop/Confirmation/Question").Get<eng::TextLabel>()->text, "Buy Pebble?");
     EXPECT_FALSE(pd->pond->boxOfProduct[0]->enabled);
@@ -143,12 +147,12 @@ TEST(PondFrame, BuyingTheFirstTurtle) {
     EXPECT_EQ(saved.GetInt("CoinCount"), 0);
     EXPECT_EQ(saved.GetInt("TurtleCode"), 1);
     EXPECT_EQ(pd->pond->turtlePrice, 5000);
-    EXPECT_EQ(pd->Find("/Shop/Strip/Turtles/Buy2/Price").Get<eng::TextLabel>()->text, "     5000");
+    EXPECT_EQ(pd->Find("/Shop/Window/Strip/Turtles/Buy2/Price").Get<eng::TextLabel>()->text, "     5000");
     EXPECT_EQ(game::Preloader::turtleNum, 1);
     EXPECT_TRUE(game::Preloader::turtle1);
     EXPECT_TRUE(game::Preloader::sendTurtleCount);
     EXPECT_TRUE(pd->Find("/Turtle1").activeSelf());
-    EXPECT_TRUE(pd->Find("/Shop/Strip/Turtles/Buy1/Owned").activeSelf());
+    EXPECT_TRUE(pd->Find("/Shop/Window/Strip/Turtles/Buy1/Owned").activeSelf());
     EXPECT_FALSE(pd->Find("/Shop").activeSelf());
     EXPECT_FALSE(pd->Find("/Shop/Confirmation").activeSelf());
 }
@@ -157,9 +161,14 @@ TEST(PondFrame, TurtlePurchaseRefusals) {
     // Too few coins: the price labels turn red and nothing opens.
     auto poor = Settled({{"CoinCount", 2999}});
     OpenShop(*poor);
-    poor->TapObject(poor->Find("/Shop/Strip/Turtles/Buy1"));
+    poor->TapObject(poor->Find("/Shop/Window/Strip/Turtles/Buy1"));
     EXPECT_FALSE(poor->Find("/Shop/Confirmation").activeSelf());
-    EXPECT_EQ(poor->Find("/Shop/Strip/Turtles/Buy3/Price").Get<eng::TextLabel>()->color, (eng::Color{1, 0, 0, 1}));
+    EXPECT_EQ(poor->Find("/Shop/Window/Strip/Turtles/Buy3/Price").Get<eng::TextLabel>()->color, (eng::Color{1, 0, 0, 1}));
+    // Closed and opened again, the prices show their own colour.
+    const eng::Color own = poor->Find("/Shop/Window/Strip/Corals/Basic/Price").Get<eng::TextLabel>()->color;
+    poor->TapObject(poor->Find("/Shop/Close"));
+    OpenShop(*poor);
+    EXPECT_EQ(poor->Find("/Shop/Window/Strip/Turtles/Buy3/Price").Get<eng::TextLabel>()->color, own);
 
     // An owned turtle is not offered again.
     auto owner = std::make_unique<PondDriver>();
@@ -171,12 +180,20 @@ TEST(PondFrame, TurtlePurchaseRefusals) {
     EXPECT_EQ(owner->pond->turtlePrice, 5000);
     EXPECT_TRUE(owner->Find("/Turtle1").activeSelf());
     OpenShop(*owner);
-    owner->TapObject(owner->Find("/Shop/Strip/Turtles/Buy1"));
-    EXPECT_FALSE(owner->Find("/Shop/Confirmation").activeSelf());
-    EXPECT_EQ(owner->pond->storeBuyCode, 0);
-    // "NoBuy" closes the question and gives the buttons back.
-    owner->TapObject(owner->Find("/Shop/Strip/Turtles/Buy2"));
+    // Tapping it says so, in the box with only "OK".
+    owner->TapObject(owner->Find("/Shop/Window/Strip/Turtles/Buy1"));
     ASSERT_TRUE(owner->Find("/Shop/Confirmation").activeSelf());
+    EXPECT_EQ(Text(*owner, "/Shop/Confirmation/Question"), "Pebble already lives in your pond.");
+    EXPECT_FALSE(owner->Find("/Shop/Confirmation/Yes").activeSelf());
+    EXPECT_EQ(Text(*owner, "/Shop/Confirmation/No/Label"), "OK");
+    EXPECT_EQ(owner->pond->storeBuyCode, 0);
+    owner->TapObject(owner->Find("/Shop/Confirmation/No"));
+    EXPECT_FALSE(owner->Find("/Shop/Confirmation").activeSelf());
+    // "NoBuy" closes the question and gives the buttons back.
+    owner->TapObject(owner->Find("/Shop/Window/Strip/Turtles/Buy2"));
+    ASSERT_TRUE(owner->Find("/Shop/Confirmation").activeSelf());
+    EXPECT_TRUE(owner->Find("/Shop/Confirmation/Yes").activeSelf());
+    EXPECT_EQ(Text(*owner, "/Shop/Confirmation/No/Label"), "No");
     owner->TapObject(owner->Find("/Shop/Confirmation/No"));
     EXPECT_FALSE(owner->Find("/Shop/Confirmation").activeSelf());
     EXPECT_TRUE(owner->pond->boxOfProduct[1]->enabled);
@@ -213,14 +230,14 @@ TEST(PondFrame, CoralPacksNeedTheirPrice) {
     auto pd = Settled({{"CoinCount", 220}});
     OpenShop(*pd);
     game::PondManager& pond = *pd->pond;
-    eng::Object& strip = pd->Find("/Shop/Strip");
+    eng::Object& strip = pd->Find("/Shop/Window/Strip");
     strip.SetLocalPosition(eng::Vec2{2.27f, -0.15f});  // the coral page
     pd->tw.Run(1);
-    pd->TapObject(pd->Find("/Shop/Strip/Corals/Premium"));
-    pd->TapObject(pd->Find("/Shop/Strip/Corals/Premium"));
+    pd->TapObject(pd->Find("/Shop/Window/Strip/Corals/Premium"));
+    pd->TapObject(pd->Find("/Shop/Window/Strip/Corals/Premium"));
     EXPECT_EQ(pd->tw.store.GetInt("CoinCount"), 20);
     EXPECT_EQ(pd->tw.store.GetInt("CoralCount"), 100);
-    pd->TapObject(pd->Find("/Shop/Strip/Corals/Basic"));
+    pd->TapObject(pd->Find("/Shop/Window/Strip/Corals/Basic"));
     EXPECT_EQ(pd->tw.store.GetInt("CoinCount"), 20);
     EXPECT_EQ(pd->Find("/Hud/CoralText").Get<eng::TextLabel>()->text, "100");
     (void)pond;
@@ -229,7 +246,7 @@ TEST(PondFrame, CoralPacksNeedTheirPrice) {
 TEST(PondFrame, GiftButtonOpensTheKeypadOnlyWithNothingElseOpen) {
     auto pd = Settled();
     MenuDown(*pd);
-    pd->TapObject(pd->Find("/Menu/Gift"));
+    pd->TapObject(pd->Find("/TopRight/Menu/Gift"));
     ASSERT_TRUE(pd->pond->np);
     EXPECT_TRUE(pd->pond->disableClickOnTad);
     EXPECT_FALSE(pd->pond->boxOfClones[0]->enabled);

@@ -71,7 +71,7 @@ const std::string& Text(const PondDriver& pd, const std::string& path) {
 }
 
 void MenuDown(PondDriver& pd) {
-    pd.TapObject(pd.Find("/Menu/Button"));
+    pd.TapObject(pd.Find("/TopRight/Menu/Button"));
     ASSERT_TRUE(pd.RunUntil([&] { return !pd.pond->menuDown; }));
 }
 
@@ -87,7 +87,7 @@ TEST(PondPanelPrefabs, CarryTheLinkedPathsTagsAndData) {
     }
     int code = 1;
     for (int n = 1; n <= 8; ++n, code *= 10) {
-        Object& buy = pd->Find("/Shop/Strip/Turtles/Buy" + std::to_string(n));
+        Object& buy = pd->Find("/Shop/Window/Strip/Turtles/Buy" + std::to_string(n));
         EXPECT_EQ(buy.tag, "BuyTurtle");
         const auto* d = buy.Get<game::StoreDetails>();
         ASSERT_NE(d, nullptr);
@@ -96,9 +96,9 @@ TEST(PondPanelPrefabs, CarryTheLinkedPathsTagsAndData) {
         EXPECT_FALSE(d->detailName.empty());
         EXPECT_FALSE(buy.Find("Owned")->activeSelf());
     }
-    for (auto [path, tag] : {std::pair{"/Shop/Strip/TurtleUp", "TurtleUp"}, {"/Shop/Strip/TurtleDown", "TurtleDown"},
-                             {"/Shop/Strip/Next", "Next"}, {"/Shop/Strip/Corals/Basic", "Basic"},
-                             {"/Shop/Strip/Corals/Premium", "Premium"}, {"/Shop/Close", "CloseStore"},
+    for (auto [path, tag] : {std::pair{"/Shop/Window/Strip/TurtleUp", "TurtleUp"}, {"/Shop/Window/Strip/TurtleDown", "TurtleDown"},
+                             {"/Shop/Window/Strip/Next", "Next"}, {"/Shop/Window/Strip/Corals/Basic", "Basic"},
+                             {"/Shop/Window/Strip/Corals/Premium", "Premium"}, {"/Shop/Close", "CloseStore"},
                              {"/Shop/Confirmation/Yes", "Buy"}, {"/Shop/Confirmation/No", "NoBuy"},
                              {"/CharacterMenu/Back", "CharacterMenuBack"}, {"/CharacterMenu/PageOne", "PageOne"},
                              {"/CharacterMenu/PageTwo", "PageTwo"}})
@@ -163,6 +163,27 @@ TEST(PondInfoPanel, SlidesOutWithTheTappedTadpoleAndSwitchesOrSlidesBack) {
     EXPECT_FALSE(ip.panel.infoIn);
     EXPECT_NEAR(ip.BoxX(), -7.2f, 0.05f);
     EXPECT_TRUE(ip.box.activeSelf());  // parked, not hidden
+}
+
+// The back key closes the topmost thing first: the open panel, then it asks to
+// leave, then it closes the leave-game box again.
+TEST(PondInfoPanel, TheBackKeyClosesItBeforeAskingToLeave) {
+    InfoPanel ip(Pond(1));
+    ip.TapTadpole(0);
+    ip.Settle();
+    eng::InputState back;
+    back.back = true;
+    ip.pd->tw.world.Frame(back, 0.0);
+    EXPECT_TRUE(ip.panel.infoIn);
+    EXPECT_FALSE(ip.Lit(0));
+    EXPECT_FALSE(ip.pd->Find("/ExitGame").activeSelf());
+    ip.Settle();
+    ip.pd->tw.world.Frame(back, 0.0);
+    EXPECT_TRUE(ip.pd->Find("/ExitGame").activeSelf());
+    ip.pd->tw.world.Frame(back, 0.0);
+    EXPECT_FALSE(ip.pd->Find("/ExitGame").activeSelf());
+    EXPECT_FALSE(ip.pd->Find("/ExitGameBg").activeSelf());
+    EXPECT_FALSE(ip.pd->tw.world.quitRequested());
 }
 
 TEST(PondInfoPanel, EmptyAndBrokenExperienceShowAnEmptyBar) {
@@ -230,15 +251,15 @@ TEST(PondInfoPanel, CharacterFromTheMenuShowsSelectedAndGoesBackUnlessItIsTheRun
 
 struct Shop {
     std::unique_ptr<PondDriver> pd = Pond(1);
-    Object& list = pd->Find("/Shop/Strip/Turtles");
-    Object& strip = pd->Find("/Shop/Strip");
+    Object& list = pd->Find("/Shop/Window/Strip/Turtles");
+    Object& strip = pd->Find("/Shop/Window/Strip");
     game::StoreManager& store = *list.Get<game::StoreManager>();
 
     Shop() {
         MenuDown(*pd);
-        pd->TapObject(pd->Find("/Menu/Shop"));
+        pd->TapObject(pd->Find("/TopRight/Menu/Shop"));
     }
-    void Press(const std::string& button) { pd->TapObject(pd->Find("/Shop/Strip/" + button)); }
+    void Press(const std::string& button) { pd->TapObject(pd->Find("/Shop/Window/Strip/" + button)); }
     void Settle() { pd->tw.RunSeconds(3.0); }
 };
 
@@ -280,7 +301,7 @@ TEST(PondShopPages, NextAlternatesTheStripFromWhereverItIs) {
     shop.Settle();
     EXPECT_EQ(shop.strip.position(), (eng::Vec3{2.27f, -0.15f, 0.0f}));
     // The coral page now faces the player, with its own way back.
-    EXPECT_NEAR(shop.pd->Find("/Shop/Strip/Corals/Basic").position().x, 0.0f, 0.01f);
+    EXPECT_NEAR(shop.pd->Find("/Shop/Window/Strip/Corals/Basic").position().x, 0.0f, 0.01f);
     shop.Press("Corals/Back");
     shop.Settle();
     EXPECT_EQ(shop.strip.position(), (eng::Vec3{-3.53f, -0.15f, 0.0f}));
@@ -337,7 +358,7 @@ bool Wins(const eng::Collider& a, const eng::Collider& b) {
 // contact) are left out: the panel's own lies beneath, a confirmation's over all.
 TEST(PondPanelButtons, WhatSlidesLosesTheTapToEveryOtherColliderOfItsPanel) {
     auto pd = Pond(1);
-    auto& list = *pd->Find("/Shop/Strip/Turtles").Get<game::StoreManager>();
+    auto& list = *pd->Find("/Shop/Window/Strip/Turtles").Get<game::StoreManager>();
     const Object* sliders[] = {pd->Find("/CharacterMenu").Get<game::PageManager>()->characterParent.get(),
                                &list.object(), list.storeParent.get()};
     for (const Object* slider : sliders) {
@@ -437,7 +458,7 @@ TEST(PondPanelButtons, AnOpenPanelTakesTheTapsThatLandOnIt) {
             pd->TapObject(pd->Find("/CharacterButton"));
         } else {
             MenuDown(*pd);
-            pd->TapObject(pd->Find(panel == "shop" ? "/Menu/Shop" : panel == "credits" ? "/Menu/Credits" : "/Menu/Gift"));
+            pd->TapObject(pd->Find(panel == "shop" ? "/TopRight/Menu/Shop" : panel == "credits" ? "/TopRight/Menu/Credits" : "/TopRight/Menu/Gift"));
         }
         pd->tw.RunSeconds(2.0);  // the panel has come down
         ASSERT_TRUE(CoinBoxOver(*pd, c.at));
@@ -527,7 +548,7 @@ TEST(PondPan, AnOpenPanelPullsTheViewHome) {
     Pan pan;
     pan.Drag(-2.0f);
     MenuDown(*pan.pd);
-    pan.pd->TapObject(pan.pd->Find("/Menu/Shop"));
+    pan.pd->TapObject(pan.pd->Find("/TopRight/Menu/Shop"));
     EXPECT_TRUE(pan.swipe.backToOri);
     pan.Drag(-0.5f);  // dragging does not move it
     EXPECT_NEAR(pan.ViewX(), 0.0f, 0.02f);
@@ -673,7 +694,7 @@ struct Keypad {
     }
     void Open() {
         MenuDown(*pd);
-        pd->TapObject(pd->Find("/Menu/Gift"));
+        pd->TapObject(pd->Find("/TopRight/Menu/Gift"));
         pad = pd->pond->np;
     }
     void Press(char digit) {
@@ -702,12 +723,17 @@ TEST(PondKeypad, SixPressesGiveTheGiftOncePerSaveAndTheKeypadGoes) {
         eng::Store& saved = kp.pd->tw.store;
         EXPECT_EQ(saved.GetInt("CoinCount"), c.gift ? 3120 : 120) << what;
         EXPECT_EQ(saved.Has("FreeGems"), c.gift || c.hadGift) << what;
-        EXPECT_EQ(kp.pd->Find("/Menu/Gift").activeSelf(), !c.gift) << what;
+        EXPECT_EQ(kp.pd->Find("/TopRight/Menu/Gift").activeSelf(), !c.gift) << what;
         if (c.gift) {
             EXPECT_EQ(Text(*kp.pd, "/Hud/CoinText"), "3120");
         }
         EXPECT_TRUE(kp.Lit(c.digits[0])) << "pressed keys light up";
-        kp.pd->tw.RunSeconds(0.3);
+        // Nothing given: the title says why, and the pad shakes until it goes.
+        const char* title = c.gift ? "Gift code" : c.hadGift ? "Already used" : "Wrong code";
+        EXPECT_EQ(kp.pad->Find("Title")->Get<eng::TextLabel>()->text, title) << what;
+        kp.pd->tw.Run(3);
+        EXPECT_EQ(kp.pad->position().x == -0.01f, c.gift) << what;
+        kp.pd->tw.RunSeconds(0.3 - 3.0 / 60.0);
         EXPECT_TRUE(kp.pad) << what;
         kp.pd->tw.RunSeconds(0.1);
         EXPECT_FALSE(kp.pad) << what;
@@ -748,9 +774,9 @@ TEST(PondTadpoleTaps, StayOffWhileAnotherPanelThatTurnedThemOffIsOpen) {
     pd.tw.store.SetInt("CoinCount", 3000);
     kp.PressAll("11111");
     MenuDown(pd);
-    pd.TapObject(pd.Find("/Menu/Shop"));
+    pd.TapObject(pd.Find("/TopRight/Menu/Shop"));
     ASSERT_TRUE(pd.Find("/Shop").activeSelf());
-    pd.TapObject(pd.Find("/Shop/Strip/Turtles/Buy1"));
+    pd.TapObject(pd.Find("/Shop/Window/Strip/Turtles/Buy1"));
     // The left end of "Yes", clear of the keypad's keys.
     Vec2 yes = pd.Find("/Shop/Confirmation/Yes").Get<eng::Collider>()->WorldCenter() - Vec2{1.0f, 0.0f};
     ASSERT_FALSE(CoveredWithin(*kp.pad, yes));
@@ -771,7 +797,7 @@ TEST(PondKeypad, TheGiftCodeAgainOnTheSameSaveAddsNothing) {
     kp.PressAll(kGiftDigits);
     kp.pd->tw.RunSeconds(0.5);
     EXPECT_EQ(kp.pd->tw.store.GetInt("CoinCount"), 3120);
-    kp.pd->Find("/Menu/Gift").SetActive(true);  // even if the button were there again
+    kp.pd->Find("/TopRight/Menu/Gift").SetActive(true);  // even if the button were there again
     kp.pd->tw.RunSeconds(1.0);
     kp.Open();
     ASSERT_TRUE(kp.pad);

@@ -97,8 +97,8 @@ TEST_F(PondScene, TurtlesShopAndCharacterMenuLineUp) {
 
 TEST_F(PondScene, ButtonsAreTappableAndPanelsWaitOutOfView) {
     // At phone size a button is at least 0.8 units across.
-    for (const char* path : {"/PlayButton", "/ChoosePlaceButton", "/CharacterButton", "/Menu/Button", "/Menu/Shop",
-                             "/Menu/Gift", "/Menu/Credits", "/ChoosePlace/Close", "/Credit/Close", "/Feed/Button"}) {
+    for (const char* path : {"/PlayButton", "/ChoosePlaceButton", "/CharacterButton", "/TopRight/Menu/Button", "/TopRight/Menu/Shop",
+                             "/TopRight/Menu/Gift", "/TopRight/Menu/Credits", "/ChoosePlace/Close", "/Credit/Close", "/Feed/Button"}) {
         Object* b = tw.world.FindPath(path);
         ASSERT_NE(b, nullptr) << path;
         auto* c = b->Get<eng::Collider>();
@@ -107,7 +107,7 @@ TEST_F(PondScene, ButtonsAreTappableAndPanelsWaitOutOfView) {
                               : 2.0f * c->WorldRadius();
         EXPECT_GE(across, 0.8f) << path;
     }
-    EXPECT_GT(tw.world.FindPath("/Menu")->position().y, 5.0f + 1.5f);
+    EXPECT_GT(tw.world.FindPath("/TopRight/Menu")->position().y, 5.0f + 1.5f);
     EXPECT_GT(tw.world.FindPath("/Credit")->position().y, 5.0f);
     EXPECT_LT(tw.world.FindPath("/Frog")->position().y, -5.0f);
 }

@@ -115,7 +115,7 @@ TEST_F(RunEnd, HuntRevivePromptTellsHowFarTheFreeTadpoleIsAndShowsItWhenNear) {
     // A saved "Distance" far out of range still gives the true gap.
     const int lowest = std::numeric_limits<int32_t>::min(), highest = std::numeric_limits<int32_t>::max();
     for (Case c : {Case{15, 3, "12", false}, Case{15, 5, "10", false}, Case{15, 6, "  9", true},
-                   Case{15, 17, "  2", true}, Case{lowest, 5, "  2147483653", true},
+                   Case{15, 17, "  2", true}, Case{15, 14, "  1", true}, Case{lowest, 5, "  2147483653", true},
                    Case{highest, 5, "2147483642", false}}) {
         auto run = StartRun({{keys::SpottedTad, 100}});
         ManagerGame& m = *run->man;
@@ -130,6 +130,8 @@ TEST_F(RunEnd, HuntRevivePromptTellsHowFarTheFreeTadpoleIsAndShowsItWhenNear) {
         EXPECT_FALSE(m.normalReviveScene->activeSelf());
         EXPECT_TRUE(m.reviveButton->activeSelf());
         EXPECT_EQ(m.reviveText->text, c.away);
+        const std::string& caption = m.reviveScene->Find("Caption")->Get<eng::TextLabel>()->text;
+        EXPECT_EQ(caption, std::string(c.away) == "  1" ? "jump to the\nlost tadpole" : "jumps to the\nlost tadpole");
         EXPECT_EQ(m.questionMarkToDisable->activeSelf(), !c.revealed);
         if (c.revealed) {
             EXPECT_EQ(m.reviveImg->picture, m.tadInfo->Sprite(24));
@@ -170,11 +172,11 @@ TEST_F(RunEnd, CoinRevivePriceStartsFreeAndRisesByTwentyUpToThreeHundred) {
         bool revives;
         int32_t priceAfter, coinsAfter;
     };
-    for (Case c : {Case{false, 0, 0, "0 coins", true, 20, 0}, Case{true, 20, 50, "20 coins", true, 40, 30},
+    for (Case c : {Case{false, 0, 0, "Free", true, 20, 0}, Case{true, 20, 50, "20 coins", true, 40, 30},
                    Case{true, 280, 500, "280 coins", true, 300, 220}, Case{true, 300, 300, "300 coins", true, 300, 0},
                    Case{true, 20, 19, "20 coins", false, 20, 19},
                    // An edited save's negative price costs nothing and never pays out.
-                   Case{true, -40, 5, "0 coins", true, -20, 5}}) {
+                   Case{true, -40, 5, "Free", true, -20, 5}}) {
         SCOPED_TRACE(c.label);
         auto lost = c.priced ? LostNearTheStar({{keys::ReviveCoin, c.price}, {keys::CoinCount, c.coins}})
                              : LostNearTheStar({{keys::CoinCount, c.coins}});
@@ -309,6 +311,7 @@ TEST_F(RunEnd, NewBestOnlyWithoutARevive) {
         EXPECT_EQ(game::Preloader::setUpHighscore, best);
         EXPECT_EQ(m.wordBest->color == m.lightYellow, best);
         EXPECT_EQ(m.textBest->color == m.lightYellow, best);
+        EXPECT_EQ(m.endGameScene->Find("ReviveNote")->activeSelf(), c.revive) << "the window says why";
         if (best) {
             EXPECT_EQ(m.textScore->color, m.lightYellow);
         }
@@ -592,7 +595,7 @@ TEST_F(RunEnd, AVideoStarIsAddedToTheHeldStarsAndTheBarReadsFiveAtMost) {
     }
 }
 
-TEST_F(RunEnd, TheBackKeyReturnsToThePondOnlyOnceTheTadpoleWasLost) {
+TEST_F(RunEnd, TheBackKeyReturnsToThePondOnlyOnceTheTadpoleWasLostAndPausesBefore) {
     auto run = StartRun({});
     run->man->starPos = 100;
     eng::InputState back;
@@ -600,6 +603,8 @@ TEST_F(RunEnd, TheBackKeyReturnsToThePondOnlyOnceTheTadpoleWasLost) {
     run->tw.world.Frame(back, 0.0);
     run->tw.Run(1);
     EXPECT_FALSE(PondLoaded(*run));
+    EXPECT_TRUE(run->tw.world.paused()) << "a live run pauses instead";
+    run->TapWater();
     run->Lose();
     run->tw.world.Frame(back, 0.0);
     EXPECT_TRUE(PondLoaded(*run));

@@ -203,12 +203,22 @@ TEST_F(OpeningMove, HoldsThreeSecondsThenClimbsAtOneUnitPerSecond) {
     EXPECT_FALSE(swipe->enabled);
 }
 
-TEST_F(OpeningMove, ATapDuringTheHoldMakesTheClimbRunAtOnePointSeven) {
-    Build(1);
-    tw.RunSeconds(1.0);
-    tw.TapAt({3.0f, 3.0f});
-    double total = 1.0 + RunToEnd();
-    EXPECT_NEAR(total, 3.0 + 7.44 / 1.7, 0.05);
+// A tap in the hold or in the climb ends the move on its frame, as its own end
+// would: the pond view, the title gone, the pan for a crowded pond.
+TEST_F(OpeningMove, ATapSkipsToTheEndOfTheMove) {
+    for (double tapAt : {1.0, 4.5}) {
+        SCOPED_TRACE(tapAt);
+        Build(18);
+        tw.RunSeconds(tapAt);
+        tw.TapAt({3.0f, 3.0f});
+        EXPECT_EQ(cam->Get<game::CamLerp>(), nullptr);
+        EXPECT_EQ(cam->position(), (Vec3{0.0f, 0.0f, -10.0f}));
+        EXPECT_FALSE(title->object().activeSelf());
+        EXPECT_TRUE(swipe->enabled);
+        tw.world.Remove(*cam);
+        tw.world.Remove(title->object());
+        tw.Run(1);
+    }
 }
 
 TEST_F(OpeningMove, MoreThanSeventeenTadpolesLetThePlayerPan) {

@@ -142,3 +142,25 @@ TEST_F(VoiceMixerTest, AFullMixerCutsTheOldestOneShotFirst) {
 }
 
 }  // namespace
+
+// A paused game: the mix fades out over a quarter of a second, then every voice
+// waits where it stood, a delayed one too, and going on picks up from there.
+TEST_F(VoiceMixerTest, HeldTheMixFadesOutAndWaitsWhereItStood) {
+    mixer.Play(1, flat, 1.0f, 1.0f, true, 0.0);   // a steady loop at 0.5
+    mixer.Play(2, flat, 1.0f, 1.0f, false, 1.0);  // joins it a second from now
+    Mix(150);
+    mixer.SetHeld(true);
+    const std::vector<float> fading = Mix(kRate / 4);
+    for (size_t i = 1; i < fading.size(); ++i)
+        ASSERT_LE(std::fabs(fading[i] - fading[i - 1]), 0.001f) << "no click at " << i;
+    EXPECT_NEAR(fading.back(), 0.0f, 1e-3f);
+    const std::vector<float> held = Mix(2 * kRate);
+    for (float v : held) ASSERT_EQ(v, 0.0f);
+    EXPECT_EQ(mixer.voiceCount(), 2) << "both voices wait";
+    mixer.SetHeld(false);
+    const std::vector<float> on = Mix(kRate);
+    EXPECT_NEAR(on[kRate / 4 + 1], 0.5f, 1e-3f) << "the loop sounds again";
+    // The delayed clip had waited 11175 frames of its 44100 before the hold.
+    EXPECT_NEAR(on[kRate / 2], 0.5f, 1e-3f) << "the delayed clip still waits out the rest of its second";
+    EXPECT_GT(on[kRate - 1], 0.6f) << "and then plays over the loop";
+}

@@ -135,10 +135,54 @@ public:
     ColliderShape Shape() const;
 };
 
+// Keeps its object at a place of the screen on screens of any shape (see
+// ViewArea.h). The object is placed for the designed 9:16 view; on a screen that
+// shows more, it moves by the extra room towards the edge it is anchored to, so
+// it keeps its distance to that edge. Applied by the world before the frame's taps
+// and again after its steps, by moving the object's local position: the object
+// sits at the top of the scene or under an unscaled, unturned parent (the camera).
+class Anchor : public Component {
+public:
+    // The point of the view kept: x -1 left edge, 1 right edge; y -1 bottom, 1 top;
+    // 0 the middle (no move on that axis). (0, 0)
+    Vec2 edge{};
+    // How much of the camera's travel since the scene started the object follows,
+    // per axis: (1, 0) rides along a sideways pan while an upward camera move
+    // scrolls past it. (0, 0)
+    Vec2 follow{};
+    // Scales the object so that what covers the designed view covers the whole
+    // screen (backgrounds and shades). false
+    bool cover = false;
+
+    // Kept by the world: the move and the scale factor applied so far, and where the camera started.
+    Vec2 appliedShift{};
+    float appliedScale = 1.0f;
+    Vec2 cameraStart{};
+    bool started = false;
+};
+
+// Makes a button answer its touch: on the frame a tap lands on its object's
+// collider, the object and its subtree are drawn squashed for a moment and
+// spring back. Drawing only: the object's transform never changes.
+class Press : public Component {
+public:
+    float squash = 0.88f;     // scale at the deepest point of the press; 0.88
+    double pressedAt = -1.0;  // world time of the last tap on it, seconds; -1 never (kept by the world)
+};
+
+// Clips what its object and everything below it draw to a rectangle in the
+// object's frame (a panel whose cards slide out of sight at its sides). A clip
+// inside another is cut by both. Drawing only: colliders are not clipped.
+class ClipRect : public Component {
+public:
+    Vec2 size{1.0f, 1.0f};  // width and height in the object's units; 1 x 1
+    Vec2 offset{};          // centre in the object's frame; the origin
+};
+
 // An orthographic camera centred on its object.
 class Camera : public Component {
 public:
-    float orthographicSize = 5.0f; // half the view height in world units
+    float orthographicSize = 5.0f; // half the height of the designed 9:16 view in world units (see ViewArea.h)
     Color background{0.06f, 0.16f, 0.18f, 1.0f};
 };
 

@@ -7,20 +7,23 @@
 namespace eng {
 
 // Each scene has its own camera, which may move (the run's follows the
-// tadpole) and may show more or less of the world: the notice keeps to the
-// view's centre at the size it has in a view of orthographic size 5.
+// tadpole) and may show more or less of the world.
+void KeepInViewCentre(Object& object) {
+    const Camera* camera = object.world().mainCamera();
+    if (camera == nullptr) return;
+    const Vec3 view = camera->object().position();
+    object.SetPosition(Vec3{view.x, view.y, object.position().z});
+    const float scale = camera->orthographicSize / 5.0f;
+    object.SetLocalScale(Vec3{scale, scale, 1.0f});
+}
+
 void Notice::Step() {
     shown_ += dt();
     if (seconds > 0.0f && shown_ >= seconds) {
         world().Remove(object());
         return;
     }
-    const Camera* camera = world().mainCamera();
-    if (camera == nullptr) return;
-    const Vec3 view = camera->object().position();
-    object().SetPosition(Vec3{view.x, view.y, object().position().z});
-    const float scale = camera->orthographicSize / 5.0f;
-    object().SetLocalScale(Vec3{scale, scale, 1.0f});
+    KeepInViewCentre(object());
 }
 
 // The tap that closes the notice is the notice's alone: it neither launches the

@@ -11,6 +11,12 @@
 
 namespace eng {
 
+class Object;
+
+// Puts an object in the middle of whatever view shows it, at the size it has in
+// a view of orthographic size 5 (the notice, the pause card).
+void KeepInViewCentre(Object& object);
+
 class Notice : public Behaviour {
 public:
     float seconds = 12.0f;  // how long it shows before it goes by itself; 0: until tapped

@@ -8,6 +8,7 @@
 #include "engine/core/Components.h"
 #include "engine/core/Content.h"
 #include "engine/core/Notice.h"
+#include "engine/core/PauseCard.h"
 
 namespace eng {
 
@@ -162,7 +163,14 @@ void RegisterBuiltinTypes() {
     Registry::Define<Camera>("Camera")
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("background", &Camera::background);
+    Registry::Define<Anchor>("Anchor")
+        .Field("edge", &Anchor::edge)
+        .Field("follow", &Anchor::follow)
+        .Field("cover", &Anchor::cover);
+    Registry::Define<Press>("Press").Field("squash", &Press::squash);
+    Registry::Define<ClipRect>("ClipRect").Field("size", &ClipRect::size).Field("offset", &ClipRect::offset);
     Registry::Define<Notice>("Notice").Field("seconds", &Notice::seconds);
+    Registry::Define<PauseCard>("PauseCard");
 }
 
 }  // namespace eng

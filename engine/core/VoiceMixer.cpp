@@ -26,7 +26,9 @@ float SoftLimit(float x) {
 }  // namespace
 
 VoiceMixer::VoiceMixer(int outputRate)
-    : rate_(std::max(1, outputRate)), glide_(float(1.0 / (kGlideSeconds * rate_))) {}
+    : rate_(std::max(1, outputRate)),
+      glide_(float(1.0 / (kGlideSeconds * rate_))),
+      holdStep_(float(1.0 / (0.25 * rate_))) {}
 
 void VoiceMixer::Play(uint64_t sourceId, const Clip& clip, float volume, float pitch, bool loop, double delay) {
     Stop(sourceId);
@@ -94,12 +96,17 @@ void VoiceMixer::Release(Voice& voice) {
 
 void VoiceMixer::Mix(float* out, int frames, int channels) {
     channels = std::max(1, channels);
+    if (held_ && holdGain_ <= 0.0f) {
+        std::fill(out, out + frames * channels, 0.0f);
+        return;
+    }
     for (int f = 0; f < frames; ++f) out[f * channels] = 0.0f;
     for (Voice& voice : voices_)
         if (voice.state != State::Free) MixVoice(voice, out, frames, channels);
     for (int f = 0; f < frames; ++f) {
         masterGain_ = Glide(masterGain_, master_, glide_);
-        const float sample = SoftLimit(out[f * channels] * masterGain_);
+        holdGain_ = Glide(holdGain_, held_ ? 0.0f : 1.0f, holdStep_);
+        const float sample = SoftLimit(out[f * channels] * masterGain_ * holdGain_);
         for (int c = 0; c < channels; ++c) out[f * channels + c] = sample;
     }
 }

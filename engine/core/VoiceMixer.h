@@ -28,6 +28,10 @@ public:
     void SetVolume(uint64_t sourceId, float volume);
     void SetMasterVolume(float volume);
     float masterVolume() const { return master_; }
+    // Held (a paused game), the whole mix fades out over a quarter of a second
+    // and then every voice, delays included, waits where it is; released, it
+    // fades back in from there.
+    void SetHeld(bool held) { held_ = held; }
 
     // Writes `frames` frames of `channels` interleaved samples: the mono mix,
     // softly limited below 1, on every channel.
@@ -61,6 +65,9 @@ private:
     float glide_;                      // largest level change per frame
     float master_ = 0.8f;              // master volume asked for
     float masterGain_ = 0.8f;          // master level now
+    bool held_ = false;
+    float holdGain_ = 1.0f;            // 1 playing, 0 held and silent
+    float holdStep_;                   // its change per frame: a quarter-second fade
     uint64_t serial_ = 0;
     std::array<Voice, kVoices> voices_{};
 };

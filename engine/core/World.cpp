@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Components.h"
 #include "engine/core/Content.h"
+#include "engine/core/Notice.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Sound.h"
 #include "engine/core/Store.h"
@@ -110,6 +111,8 @@ void World::ComponentAdded(Component& c) {
     } else if (auto* anim = dynamic_cast<Animator*>(&c)) {
         animators_.push_back(anim);
         drawn_.Touch();  // it poses what is drawn below it
+    } else if (auto* anchor = dynamic_cast<Anchor*>(&c)) {
+        anchors_.push_back(anchor);
     } else if (auto* src = dynamic_cast<AudioSource*>(&c)) {
         sources_.push_back(src);
     } else if (c.object().activeInHierarchy()) {
@@ -214,12 +217,19 @@ bool Within(const Behaviour& b, const Object* root) {
 
 void World::Frame(const InputState& in, double measuredSeconds) {
     double step = fixedStep ? kFixedStep : std::clamp(measuredSeconds, 0.0, kMaxStep);
-    dt_ = float(step);
+    // Paused, no time passes: what draws by the frame time (particles, trails) stands still too.
+    dt_ = paused() ? 0.0f : float(step);
     ++frameCount_;
+    loadedThisFrame_ = false;
 
     input_.Sample(in);
     mailbox_.Deliver();
-    if (const Object* modal = modal_.get()) {
+    ApplyAnchors();
+    if (const Object* card = pauseCard_.get()) {
+        RunSetups(card);
+        RunTaps(card);
+        RunSteps(card);
+    } else if (const Object* modal = modal_.get()) {
         RunSetups(modal);
         RunTaps(modal);
         RunSteps(modal);
@@ -239,6 +249,25 @@ void World::Frame(const InputState& in, double measuredSeconds) {
     FinishFrame();
     store_->Commit();
     if (std::string notice = store_->TakeNotice(); !notice.empty()) ShowNotice(notice);
+}
+
+void World::Pause(bool offerHome) {
+    if (paused()) return;
+    const Blueprint* prefab = content_->Prefab("pause");
+    if (prefab == nullptr) {
+        log_.Write("no pause card (prefab \"pause\"); the game goes on");
+        return;
+    }
+    Object& card = Instantiate(*prefab, Vec3{});
+    if (Object* hint = card.Find("Hint")) hint->SetActive(!offerHome);
+    if (Object* choices = card.Find("Choices")) choices->SetActive(offerHome);
+    KeepInViewCentre(card);
+    pauseCard_ = Link<Object>(&card);
+}
+
+void World::Resume() {
+    if (Object* card = pauseCard_.get()) Remove(*card);
+    pauseCard_ = Link<Object>();
 }
 
 void World::ShowNotice(const std::string& text) {
@@ -288,6 +317,7 @@ void World::RunTaps(const Object* within) {
     Object* tapped = TappedObject();
     if (tapped == nullptr) return;
     Object& target = *tapped;
+    if (auto* press = target.Get<Press>()) press->pressedAt = time_;
     for (size_t i = 0; i < target.components().size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(target.components()[i].get());
         if (b != nullptr && b->enabled && b->setUp_ && !b->removed() && Within(*b, within)) b->OnTap();
@@ -319,7 +349,38 @@ void World::RunContacts() {
     }
 }
 
+void World::ApplyAnchors() {
+    if (anchors_.empty()) return;
+    const Camera* cam = mainCamera();
+    ViewArea area = VisibleArea(cam, screenSize);
+    Vec2 designed = DesignedHalf(cam);
+    Vec2 extra = area.half - designed;
+    float cover = std::max(area.half.x / designed.x, area.half.y / designed.y);
+    for (Anchor* anchor : anchors_) {
+        if (!anchor->enabled) continue;
+        Object& o = anchor->object();
+        if (!anchor->started) {
+            anchor->started = true;
+            anchor->cameraStart = area.centre;
+        }
+        Vec2 travel = area.centre - anchor->cameraStart;
+        Vec2 shift{anchor->edge.x * extra.x + anchor->follow.x * travel.x,
+                   anchor->edge.y * extra.y + anchor->follow.y * travel.y};
+        Vec3 p = o.localPosition();
+        o.SetLocalPosition(Vec2{p.x + shift.x - anchor->appliedShift.x, p.y + shift.y - anchor->appliedShift.y});
+        anchor->appliedShift = shift;
+        float scale = anchor->cover ? cover : 1.0f;
+        if (scale != anchor->appliedScale) {
+            Vec3 s = o.localScale();
+            float k = scale / anchor->appliedScale;
+            o.SetLocalScale(Vec3{s.x * k, s.y * k, s.z});
+            anchor->appliedScale = scale;
+        }
+    }
+}
+
 void World::FinishFrame() {
+    // dt_ is 0 while paused: the card's own animations (if any) wait with the game.
     for (Animator* anim : animators_)
         if (anim->enabled && anim->object().activeInHierarchy()) anim->phase += double(dt_) * anim->speed;
     // Volume changes are heard while a sound plays (fades).
@@ -334,8 +395,10 @@ void World::FinishFrame() {
     if (requestedScene_ >= 0) {
         int scene = requestedScene_;
         requestedScene_ = -1;
-        LoadScene(scene);
+        loadedThisFrame_ = LoadScene(scene);
     }
+    // What is drawn now, and tapped at the next frame, stands where this frame's camera puts it.
+    ApplyAnchors();
 }
 
 void World::DestroyNow(Object& object) {
@@ -352,6 +415,8 @@ void World::DestroyNow(Object& object) {
             colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), col), colliders_.end());
         if (auto* anim = dynamic_cast<Animator*>(c.get()))
             animators_.erase(std::remove(animators_.begin(), animators_.end(), anim), animators_.end());
+        if (auto* anchor = dynamic_cast<Anchor*>(c.get()))
+            anchors_.erase(std::remove(anchors_.begin(), anchors_.end(), anchor), anchors_.end());
         if (auto* src = dynamic_cast<AudioSource*>(c.get())) {
             if (audio_ != nullptr) audio_->Stop(src->sequence());
             sources_.erase(std::remove(sources_.begin(), sources_.end(), src), sources_.end());
@@ -375,24 +440,23 @@ Camera* World::mainCamera() const {
     return nullptr;
 }
 
+ViewArea World::visibleArea() const { return VisibleArea(mainCamera(), screenSize); }
+
 float World::PixelsPerUnit() const {
-    Camera* cam = mainCamera();
-    float size = cam != nullptr ? cam->orthographicSize : 5.0f;
-    return screenSize.y / (2.0f * size);
+    ViewArea area = visibleArea();
+    return screenSize.y / (2.0f * area.half.y);
 }
 
 Vec2 World::ScreenToWorld(Vec2 px) const {
-    Camera* cam = mainCamera();
-    Vec2 centre = cam != nullptr ? cam->object().position().xy() : Vec2{};
-    float ppu = PixelsPerUnit();
-    return {centre.x + (px.x - screenSize.x * 0.5f) / ppu, centre.y - (px.y - screenSize.y * 0.5f) / ppu};
+    ViewArea area = visibleArea();
+    float ppu = screenSize.y / (2.0f * area.half.y);
+    return {area.centre.x + (px.x - screenSize.x * 0.5f) / ppu, area.centre.y - (px.y - screenSize.y * 0.5f) / ppu};
 }
 
 Vec2 World::WorldToScreen(Vec2 w) const {
-    Camera* cam = mainCamera();
-    Vec2 centre = cam != nullptr ? cam->object().position().xy() : Vec2{};
-    float ppu = PixelsPerUnit();
-    return {screenSize.x * 0.5f + (w.x - centre.x) * ppu, screenSize.y * 0.5f - (w.y - centre.y) * ppu};
+    ViewArea area = visibleArea();
+    float ppu = screenSize.y / (2.0f * area.half.y);
+    return {screenSize.x * 0.5f + (w.x - area.centre.x) * ppu, screenSize.y * 0.5f - (w.y - area.centre.y) * ppu};
 }
 
 // ------------------------------------------------------------------ audio

@@ -4,7 +4,8 @@
 //
 // One frame, in this order:
 //   1. input is sampled (tap, held, pointer, back), then the completions that
-//      services posted to the mailbox since the last frame are delivered;
+//      services posted to the mailbox since the last frame are delivered, and
+//      the anchors are applied (see Anchor);
 //   2. set-up of every enabled behaviour on an active object that has not set up
 //      yet, ordered by its type's order value, then by scene order (creation);
 //   3. own-tap: on a tap, the front-most collider under the pointer; every enabled
@@ -19,13 +20,15 @@
 //      flag turned on this frame, sets up first). An object that leaves its
 //      parent ends its contacts with that parent's subtree, so one that still
 //      overlaps what it was attached to enters it afresh;
-//   8. animators advance, removals take effect, then a requested scene load;
+//   8. animators advance, removals take effect, then a requested scene load,
+//      and the anchors are applied again;
 //   9. the store commits what this frame wrote, and a notice it has for the
 //      player is shown (see ShowNotice);
 // and then the caller draws. No behaviour gets a tap, a step or a contact
 // before its set-up.
 //
-// While a modal screen is up (a service's full-screen clip or board list), steps
+// While the game is paused (Pause) only the pause card runs, and no frame time
+// passes. While a modal screen is up (a service's full-screen clip or board list), steps
 // 2 to 4 run only for the behaviours below it; routines, contacts and the clock
 // of the routines wait, so the game under it stands still until it closes;
 // only its animators (drawing, not game state) keep playing.
@@ -46,9 +49,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/ViewArea.h"
 
 namespace eng {
 
+class Anchor;
 class Animator;
 class AudioSink;
 class AudioSource;
@@ -99,6 +104,10 @@ public:
     // Loads at the end of this frame.
     void RequestScene(int buildNumber) { requestedScene_ = buildNumber; }
     int sceneNumber() const { return sceneNumber_; }
+    // A scene was loaded at the end of this frame: its objects stand as the file
+    // built them, before any set-up has placed them (the pond's camera still at
+    // the pond view, not yet at the splash), so this frame is not worth showing.
+    bool sceneLoadedThisFrame() const { return loadedThisFrame_; }
     void KeepAcrossLoads(Object& object);
     // Shows the player a short message about the game itself, in every scene
     // until it is tapped or its time is over: a clone of the prefab "notice"
@@ -129,6 +138,8 @@ public:
     // ----- view -----
     Camera* mainCamera() const;
     Vec2 screenSize{540.0f, 960.0f};  // pixels
+    // The world rectangle the main camera shows on this screen (see ViewArea.h).
+    ViewArea visibleArea() const;
     Vec2 ScreenToWorld(Vec2 pixels) const;
     Vec2 WorldToScreen(Vec2 world) const;
     float PixelsPerUnit() const;
@@ -159,6 +170,18 @@ public:
     void SetModal(Object* root) { modal_ = root; }
     Object* modal() const { return modal_.get(); }
 
+    // ----- pause -----
+    // Stops the game where it is and shows the pause card (the prefab "pause",
+    // see PauseCard.h) in front of everything, a modal screen included: until it
+    // goes on, frames run only the card, and no frame time passes for anything
+    // else (no steps, routines, contacts, animation, particles or clip time).
+    // offerHome shows the card's way home instead of its plain hint. Pausing a
+    // paused game changes nothing; without the prefab the game goes on (logged).
+    void Pause(bool offerHome = false);
+    // Removes the card; the game goes on from where it stood.
+    void Resume();
+    bool paused() const { return pauseCard_.get() != nullptr; }
+
     // Class-level game state registers its reset here; ResetStatics puts all of it back.
     static void AddStaticReset(std::function<void()> reset);
     static void ResetStatics();
@@ -186,6 +209,8 @@ private:
     void RunContacts();
     bool SetUpForEvents(Behaviour& b);
     void FinishFrame();
+    // Moves (and scales) the anchored objects for this screen and camera (see Anchor).
+    void ApplyAnchors();
     void SortBehaviours();
     void DestroyNow(Object& object);
     void ClearScene();
@@ -204,12 +229,14 @@ private:
     Scheduler scheduler_;
     Mailbox mailbox_;
     Link<Object> modal_;
+    Link<Object> pauseCard_;  // empty while the game runs; gone with its scene
 
     std::vector<std::shared_ptr<Object>> objects_;
     std::vector<Behaviour*> behaviours_;
     bool behavioursDirty_ = false;
     std::vector<Collider*> colliders_;
     std::vector<Animator*> animators_;
+    std::vector<Anchor*> anchors_;
     std::vector<AudioSource*> sources_;
     DrawSet drawn_;
     std::vector<Object*> pendingRemoval_;
@@ -223,6 +250,7 @@ private:
     int requestedScene_ = -1;
     int sceneNumber_ = -1;
     bool quit_ = false;
+    bool loadedThisFrame_ = false;
 };
 
 }  // namespace eng

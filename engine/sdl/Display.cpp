@@ -91,10 +91,9 @@ void Display::UpdateLayout() {
     if (w == outputWidth_ && h == outputHeight_) return;
     outputWidth_ = w;
     outputHeight_ = h;
-    // Offscreen the image is the view; there is nothing around it to fit.
-    view_ = offscreen_ ? ViewRect{0, 0, w, h} : FitView(w, h);
+    // Offscreen the image is laid out as a window of its size would be.
+    view_ = FitView(w, h);
     drawn_ = false;
-    if (offscreen_) return;
     if (viewTarget_ != nullptr) SDL_DestroyTexture(viewTarget_);
     viewTarget_ = nullptr;
     bool fillsWindow = view_ == ViewRect{0, 0, w, h};
@@ -120,11 +119,15 @@ bool Display::Handle(const SDL_Event& e) {
             return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 input_->Release();
+                focusLost_ = true;
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             background_ = true;
+            focusLost_ = true;
             input_->Release();
             break;
         case SDL_APP_DIDENTERFOREGROUND:
@@ -201,7 +204,7 @@ void Display::Draw(World& world) {
     if (view_.w <= 0 || view_.h <= 0) return;
     art_->BeginFrame();
     text_->BeginFrame();
-    if (!offscreen_) SDL_SetRenderTarget(renderer_, viewTarget_);
+    SDL_SetRenderTarget(renderer_, viewTarget_);
     scene_->Draw(world, viewSize());
     if (viewTarget_ != nullptr) {
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -225,7 +228,10 @@ bool Display::SaveScreenshot(const std::string& pngPath, std::string& error) {
         error = "no frame has been drawn";
         return false;
     }
-    if (!offscreen_ && viewTarget_ == nullptr) {
+    // Offscreen the whole image, as a window of its size shows it; a window's own
+    // pixels are gone once presented, so there the view is read from its texture.
+    if (offscreen_) return WritePng(renderer_, nullptr, outputWidth_, outputHeight_, pngPath, error);
+    if (viewTarget_ == nullptr) {
         error = "the last frame was not kept for a screenshot";
         return false;
     }

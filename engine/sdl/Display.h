@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
@@ -66,6 +67,9 @@ public:
     bool PollEvents(InputState& input);
     // The window is minimised or hidden.
     bool paused() const { return paused_; }
+    // Whether the window lost its focus, was minimised or hidden, or the app was
+    // sent to the background since the last call: the game pauses then (World::Pause).
+    bool TakeFocusLoss() { return std::exchange(focusLost_, false); }
     // The game view's size in real pixels; pointer positions are in this space.
     Vec2 viewSize() const { return {float(view_.w), float(view_.h)}; }
 
@@ -99,6 +103,7 @@ private:
     bool videoStarted_ = false;
     bool paused_ = false;
     bool background_ = false;  // the system sent the app to the background
+    bool focusLost_ = false;   // see TakeFocusLoss
     bool drawn_ = false;
     bool keepsLastFrame_ = false;
     SDL_Window* window_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/sdl/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
@@ -21,6 +22,15 @@ const T* As(const Component& c) {
     return &c.type() == TypeSlot<T>::info ? static_cast<const T*>(&c) : nullptr;
 }
 
+// A pressed button is drawn at its squash on the frame of the tap and springs
+// back within 0.16 s.
+float PressScale(const Press& press, double now) {
+    constexpr double kSeconds = 0.16;
+    double t = now - press.pressedAt;
+    if (press.pressedAt < 0.0 || t < 0.0 || t >= kSeconds) return 1.0f;
+    return 1.0f - (1.0f - press.squash) * float(std::cos(0.5 * double(kPi) * t / kSeconds));
+}
+
 int Depth(const Object& o) {
     int depth = 0;
     for (const Object* p = o.parent(); p != nullptr; p = p->parent()) ++depth;
@@ -35,12 +45,12 @@ bool NodeBefore(int depthA, const Object* a, int depthB, const Object* b) {
 
 void DrawList::Build(const World& world) {
     if (world.drawSet().version() != sortedVersion_) Sort(world);
-    for (Node& node : nodes_) PoseNode(node);
+    for (Node& node : nodes_) PoseNode(node, world.time());
     items_.clear();
     for (const Entry& e : entries_) {
         if (!e.component->enabled) continue;
         const Node& node = nodes_[size_t(e.node)];
-        items_.push_back(DrawItem{e.kind, e.align, e.component, node.matrix, node.alpha});
+        items_.push_back(DrawItem{e.kind, e.align, e.component, node.matrix, node.alpha, node.clipped, node.clip});
     }
 }
 
@@ -110,9 +120,14 @@ void DrawList::Sort(const World& world) {
                     n.followsSway = true;
         }
         n.firstAnimator = int(animators_.size());
-        for (const auto& c : o.components())
+        n.clipRect = nullptr;
+        n.press = nullptr;
+        for (const auto& c : o.components()) {
             if (const auto* anim = As<Animator>(*c); anim != nullptr && !anim->removed())
                 animators_.push_back(PlayedClip{anim, FindAnimationClip(anim->clip)});
+            if (const auto* rect = As<ClipRect>(*c); rect != nullptr && !rect->removed()) n.clipRect = rect;
+            if (const auto* press = As<Press>(*c); press != nullptr && !press->removed()) n.press = press;
+        }
         n.animators = int(animators_.size()) - n.firstAnimator;
     }
     for (Entry& e : entries_) e.node = NodeOf(e.component->object(), Depth(e.component->object()));
@@ -125,7 +140,7 @@ int DrawList::NodeOf(const Object& o, int depth) const {
     return int(it - nodes_.begin());
 }
 
-void DrawList::PoseNode(Node& node) const {
+void DrawList::PoseNode(Node& node, double now) const {
     const Object& o = *node.object;
     const Node* parent = node.parent >= 0 ? &nodes_[size_t(node.parent)] : nullptr;
     Pose pose;
@@ -142,6 +157,7 @@ void DrawList::PoseNode(Node& node) const {
     }
     if (node.followsSway && parent != nullptr && parent->swayClip != nullptr)
         pose.rotation += parent->swayClip->childSway(parent->swayPhase);
+    if (node.press != nullptr && node.press->enabled) pose.scale *= PressScale(*node.press, now);
 
     Vec3 s = o.localScale();
     Vec2 scale = Vec2{s.x, s.y} * pose.scale;
@@ -156,6 +172,31 @@ void DrawList::PoseNode(Node& node) const {
     }
     node.matrix = (parent != nullptr ? parent->matrix : Affine{}) * local;
     node.alpha = (parent != nullptr ? parent->alpha : 1.0f) * pose.alpha;
+    ClipNode(node, parent);
+}
+
+// A node's clip: its ClipRect's world bounds cut by its parent's clip, or the
+// parent's clip (or none) when it has no ClipRect of its own.
+void DrawList::ClipNode(Node& node, const Node* parent) const {
+    node.clipped = parent != nullptr && parent->clipped;
+    if (node.clipped) node.clip = parent->clip;
+    const ClipRect* rect = node.clipRect;
+    if (rect == nullptr || !rect->enabled) return;
+    Vec2 h = rect->size * 0.5f;
+    Vec2 lo{}, hi{};
+    bool first = true;
+    for (Vec2 corner : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}}) {
+        Vec2 p = node.matrix.Apply(rect->offset + corner);
+        lo = first ? p : Vec2{std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = first ? p : Vec2{std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        first = false;
+    }
+    if (node.clipped) {
+        lo = {std::max(lo.x, node.clip.lo.x), std::max(lo.y, node.clip.lo.y)};
+        hi = {std::min(hi.x, node.clip.hi.x), std::min(hi.y, node.clip.hi.y)};
+    }
+    node.clipped = true;
+    node.clip = {lo, hi};
 }
 
 }  // namespace eng::sdl

@@ -22,7 +22,9 @@
 
 namespace eng {
 class Animator;
+class ClipRect;
 class Component;
+class Press;
 class Object;
 class World;
 struct AnimationClip;
@@ -32,12 +34,21 @@ namespace eng::sdl {
 
 enum class DrawKind : uint8_t { Sprite, Text, Trail, Particles };
 
+// An axis-aligned world rectangle that a drawable is clipped to.
+struct ClipBox {
+    Vec2 lo{};  // world units; the origin
+    Vec2 hi{};  // world units; the origin
+    bool operator==(const ClipBox&) const = default;
+};
+
 struct DrawItem {
     DrawKind kind = DrawKind::Sprite;      // which component type `component` is
     TextAlign align = TextAlign::Center;   // text: its alignment; centred
     Component* component = nullptr;       // the drawable; valid for this frame only
     Affine matrix;                         // posed local-to-world matrix of the object; identity
     float alpha = 1.0f;                    // opacity factor from animators on and above the object; 1
+    bool clipped = false;                  // drawn only inside `clip`; false
+    ClipBox clip;                          // the ClipRects on and above the object, intersected
 };
 
 class DrawList {
@@ -68,11 +79,15 @@ private:
         int animators = 0;
         bool followsSway = false; // the child its parent's clip sways
         double phaseOffset = 0.0; // this object's PhaseOffset
+        const ClipRect* clipRect = nullptr;  // the object's own clip, if it has one
+        const Press* press = nullptr;        // the object's press look, if it has one
         // Worked out every frame:
         Affine matrix;
         float alpha = 1.0f;
         const AnimationClip* swayClip = nullptr;  // a clip of this object's that sways a child
         double swayPhase = 0.0;
+        bool clipped = false;     // its subtree draws inside `clip`
+        ClipBox clip;
     };
     struct PlayedClip {
         const Animator* animator = nullptr;
@@ -81,7 +96,9 @@ private:
 
     void Sort(const World& world);
     int NodeOf(const Object& o, int depth) const;
-    void PoseNode(Node& node) const;
+    // now: the world's time, for a press look.
+    void PoseNode(Node& node, double now) const;
+    void ClipNode(Node& node, const Node* parent) const;
 
     std::vector<Entry> entries_;
     std::vector<Node> nodes_;  // by (depth, object), so parents come first

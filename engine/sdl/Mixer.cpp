@@ -71,7 +71,8 @@ void Mixer::SetMasterVolume(float volume) {
 }
 
 void Mixer::SetPaused(bool paused) {
-    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    std::lock_guard lock(mutex_);
+    voices_.SetHeld(paused);
 }
 
 // Runs on SDL's audio thread. The lock is held only for one block's mix,

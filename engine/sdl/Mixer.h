@@ -23,7 +23,8 @@ public:
     void SetVolume(uint64_t sourceId, float volume) override;
 
     void SetMasterVolume(float volume);  // 0..1; 0.8 until set
-    // Holds the output while the game is paused (window hidden); delays wait too.
+    // Fades the sound out while the game is paused (and back in after), holding
+    // every voice where it is; delays wait too.
     void SetPaused(bool paused);
 
 private:

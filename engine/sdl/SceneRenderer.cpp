@@ -60,7 +60,8 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     // view is cleared only when something could show through.
     size_t first = 0;
     SpriteQuad backdrop;
-    if (!items.empty() && items[0].kind == DrawKind::Sprite && PlaceSprite(items[0], map, world.log(), backdrop) &&
+    if (!items.empty() && items[0].kind == DrawKind::Sprite && !items[0].clipped &&
+        PlaceSprite(items[0], map, world.log(), backdrop) &&
         backdrop.opaque && backdrop.color.a == 255 && CoversView(backdrop.quad, viewSize)) {
         quads_.Draw(backdrop.texture, backdrop.quad, backdrop.color, true);
         first = 1;
@@ -76,8 +77,13 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     simulatedFrame_ = world.frameCount();
     double now = world.time();
 
+    const ClipBox* clip = nullptr;  // the clip the renderer is set to; none
     for (size_t i = first; i < items.size(); ++i) {
         const DrawItem& item = items[i];
+        if (item.clipped ? clip == nullptr || !(*clip == item.clip) : clip != nullptr) {
+            clip = item.clipped ? &item.clip : nullptr;
+            SetClip(clip, map);
+        }
         switch (item.kind) {
             case DrawKind::Sprite:
                 DrawSprite(item, map, world.log());
@@ -100,7 +106,23 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
             }
         }
     }
+    if (clip != nullptr) SetClip(nullptr, map);
     previousDraw_ = now;
+}
+
+void SceneRenderer::SetClip(const ClipBox* clip, const ScreenMap& map) {
+    if (clip == nullptr) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // World y points up, the screen's down: the box's top-left is (lo.x, hi.y).
+    Vec2 a = map.worldToScreen.Apply({clip->lo.x, clip->hi.y});
+    Vec2 b = map.worldToScreen.Apply({clip->hi.x, clip->lo.y});
+    int x0 = int(std::lround(a.x)), y0 = int(std::lround(a.y));
+    int x1 = int(std::lround(b.x)), y1 = int(std::lround(b.y));
+    // An empty rectangle would turn clipping off in SDL; one pixel off screen clips everything.
+    SDL_Rect r = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
 }
 
 bool SceneRenderer::PlaceSprite(const DrawItem& item, const ScreenMap& map, Log& log, SpriteQuad& out) {

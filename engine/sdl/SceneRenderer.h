@@ -46,6 +46,8 @@ private:
     bool PlaceSprite(const DrawItem& item, const ScreenMap& map, Log& log, SpriteQuad& out);
     void DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log);
     void DrawText(const DrawItem& item, const ScreenMap& map, Log& log);
+    // Limits what follows to the clip's rectangle on screen, or lifts the limit (nullptr).
+    void SetClip(const ClipBox* clip, const ScreenMap& map);
 
     SDL_Renderer* renderer_;
     ArtCache& art_;

@@ -5,15 +5,16 @@
 
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
+#include "engine/core/ViewArea.h"
 
 namespace eng::sdl {
 
 ScreenMap MakeScreenMap(const Camera* cam, Vec2 viewSize) {
     ScreenMap map;
-    float halfHeight = cam != nullptr && cam->orthographicSize > 0.0f ? cam->orthographicSize : 5.0f;
-    map.centre = cam != nullptr ? cam->object().position().xy() : Vec2{};
+    ViewArea area = VisibleArea(cam, viewSize);
+    map.centre = area.centre;
     map.size = viewSize;
-    map.pixelsPerUnit = viewSize.y / (2.0f * halfHeight);
+    map.pixelsPerUnit = viewSize.y / (2.0f * area.half.y);
     float k = map.pixelsPerUnit;
     map.worldToScreen = {k, 0.0f, 0.0f, -k, viewSize.x * 0.5f - map.centre.x * k, viewSize.y * 0.5f + map.centre.y * k};
     return map;

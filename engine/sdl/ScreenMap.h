@@ -21,8 +21,9 @@ struct ScreenMap {
     bool Visible(Vec2 lo, Vec2 hi) const { return hi.x >= 0.0f && hi.y >= 0.0f && lo.x <= size.x && lo.y <= size.y; }
 };
 
-// The camera's mapping for a view of this pixel size (orthographic size 5
-// centred on the origin without a camera, as the world assumes too).
+// The camera's mapping for a view of this pixel size: the area VisibleArea
+// gives, as the world's screen conversions use (orthographic size 5 centred on
+// the origin without a camera).
 ScreenMap MakeScreenMap(const Camera* camera, Vec2 viewSize);
 
 // Pixels per local unit along the longer axis of a local-to-screen matrix.

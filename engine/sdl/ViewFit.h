@@ -1,10 +1,12 @@
 #pragma once
 // Where the game view sits in a window of any shape.
 //
-// The view always shows the world's full vertical extent (the camera's
-// orthographic size is half the view height). It takes the window's width while
-// the aspect (width / height) stays between 9:19.5 (tall phones) and 9:16; a
-// wider window gets pillars left and right, a taller one bars above and below.
+// The view fills the window while its aspect (width / height) stays between
+// 9:21 (the tallest phones) and 3:4 (tablets); the camera shows the designed
+// scene on any of them, with more of its surroundings (see ViewArea.h). A wider
+// window (a landscape desktop window) gets pillars left and right, a taller one
+// bars above and below: a portrait game shown wider than a tablet would be
+// mostly surroundings.
 
 namespace eng::sdl {
 
@@ -16,8 +18,8 @@ struct ViewRect {
     bool operator==(const ViewRect&) const = default;
 };
 
-inline constexpr double kNarrowestAspect = 9.0 / 19.5;
-inline constexpr double kWidestAspect = 9.0 / 16.0;
+inline constexpr double kNarrowestAspect = 9.0 / 21.0;
+inline constexpr double kWidestAspect = 3.0 / 4.0;
 
 // The view inside an output of the given pixel size, centred; empty for an empty output.
 ViewRect FitView(int outputWidth, int outputHeight);

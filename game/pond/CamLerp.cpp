@@ -20,8 +20,12 @@ void CamLerp::Setup() {
 }
 
 void CamLerp::Step() {
-    if (input().tap()) speed = 1.7f;
     eng::Object& cam = object();
+    if (input().tap()) {
+        speed = 1.7f;
+        pos = toPos;  // skipped: the move ends at the pond view on this frame
+        cam.SetPosition(pos);
+    }
     cam.SetPosition(eng::MoveToward(cam.position(), pos, speed * dt()));
     // Compared with the pond view's height even during the hold, so a pond view
     // placed at the splash height ends the move at once.

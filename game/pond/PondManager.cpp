@@ -1,5 +1,6 @@
 // The pond controller's set-up: everything that happens once when the pond
 // scene becomes active, in order.
+#include "game/Tags.h"
 #include "game/pond/PondManager.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ void PondManager::Setup() {
         StartRoutine(DelayStartComment());
     }
     if (splashScreenObj && splashScreenObj->activeSelf()) {
-        if (playButtonObj) playButtonObj->tag = "Untagged";
+        if (playButtonObj) playButtonObj->tag = tags::Untagged;
         StartRoutine(DelayPlayToChangeArea());
     }
     ShowFirstComment();
@@ -195,7 +196,7 @@ void PondManager::PlaceCatch(int32_t kind) {
 }
 
 void PondManager::MakePlaceChooser() {
-    if (playButtonObj && !(splashScreenObj && splashScreenObj->activeSelf())) playButtonObj->tag = "ChoosePlace";
+    if (playButtonObj && !(splashScreenObj && splashScreenObj->activeSelf())) playButtonObj->tag = tags::ChoosePlace;
     if (playButton) world().RemoveComponent(*playButton);
     Show(choosePlaceBtn, false);
 }

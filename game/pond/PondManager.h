@@ -18,6 +18,7 @@
 //   all fall under the one-hour floor, so every interval below six feeds is
 //   an hour, whatever the turtles.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,7 @@ public:
 
 private:
     int32_t countdownShown_ = -1;  // the whole seconds the feeding label shows; -1: none
+    std::optional<eng::Color> priceColour_;  // the turtle prices' own colour, once a purchase turned them red
     using DigitStep = int32_t (PondManager::*)(int32_t, int32_t, int32_t);
     using TapAction = void (PondManager::*)(eng::Object&);
     struct TapRow {
@@ -267,6 +269,8 @@ private:
     void TapBasic(eng::Object&);
     void TapPremium(eng::Object&);
     void CoralPack(int32_t price);
+    void Ask(const std::string& text, bool question);
+    void RestorePriceColours();
 
     // feeding
     void ComputeHungerInterval();

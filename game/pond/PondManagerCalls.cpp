@@ -4,7 +4,9 @@
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/Show.h"
+#include "game/Tags.h"
 #include "game/pond/PondManager.h"
+#include "game/pond/panels/ClickOnTadpole.h"
 #include "game/pond/panels/PageManager.h"
 #include "game/shell/BriefEnable.h"
 
@@ -15,7 +17,18 @@ using eng::Vec3;
 
 // ------------------------------------------------------------------ back key and buttons
 
+// The topmost thing goes first: a shown leave-game box is closed as its "Stay"
+// closes it, and an open tadpole info panel slides back; only then does the
+// key ask whether to leave, closing what else is open.
 void PondManager::BackKey() {
+    if (IsShown(exitGameCanvas)) {
+        CancelExit();
+        return;
+    }
+    if (clickOnTad && clickOnTad->Open()) {
+        CloseInfoPanel();
+        return;
+    }
     Show(exitGameCanvas, true);
     Show(exitGameBg, true);
     RemoveNumPad();
@@ -88,7 +101,7 @@ eng::Routine PondManager::DelayStartComment() {
 
 eng::Routine PondManager::DelayPlayToChangeArea() {
     co_await eng::Wait(8.0);
-    if (playButtonObj) playButtonObj->tag = "ChoosePlace";
+    if (playButtonObj) playButtonObj->tag = tags::ChoosePlace;
 }
 
 eng::Routine PondManager::DelayUnlockBox() {

@@ -6,6 +6,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/Show.h"
+#include "game/Tags.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/CharacterIndex.h"
 #include "game/pond/panels/ClickOnTadpole.h"
@@ -19,35 +20,37 @@ using eng::Vec2;
 using eng::Vec3;
 
 namespace {
-// Moves an object's 2D position a blend factor of the way to a goal; returns the new y.
+// Moves an object's 2D position a blend factor of the way to a goal; returns the
+// new y. Positions are in its parent's frame: the panels stand at the top of the
+// scene, the drop-down menu in a holder kept at the view's corner.
 float BlendTo(eng::Object& o, Vec2 goal, float t) {
-    Vec3 p = o.position();
+    Vec3 p = o.localPosition();
     Vec2 next = eng::Lerp(p.xy(), goal, t);
-    o.SetPosition(Vec3{next.x, next.y, p.z});
+    o.SetLocalPosition(Vec3{next.x, next.y, p.z});
     return next.y;
 }
 }  // namespace
 
 // The tag table: the first row whose tag the tapped object carries acts.
 const PondManager::TapRow PondManager::kTapTable[] = {
-    {"CharacterMenu", &PondManager::TapCharacterMenu},
-    {"CharacterMenuBack", &PondManager::TapCharacterMenuBack},
-    {"MenuDown", &PondManager::TapMenuDown},
-    {"MenuUp", &PondManager::TapMenuUp},
-    {"CreditDown", &PondManager::TapCreditDown},
-    {"CreditUp", &PondManager::TapCreditUp},
-    {"Store", &PondManager::TapStore},
-    {"CloseStore", &PondManager::TapCloseStore},
-    {"ChoosePlace", &PondManager::TapChoosePlace},
-    {"CloseNumPad", &PondManager::TapCloseNumPad},
-    {"Character", &PondManager::TapCharacter},
-    {"FeedButton", &PondManager::TapFeedButton},
-    {"FeedSpace", &PondManager::TapFeedSpace},
-    {"BuyTurtle", &PondManager::PurchaseRequest},
-    {"Buy", &PondManager::TapBuy},
-    {"NoBuy", &PondManager::TapNoBuy},
-    {"Basic", &PondManager::TapBasic},
-    {"Premium", &PondManager::TapPremium},
+    {tags::CharacterMenu, &PondManager::TapCharacterMenu},
+    {tags::CharacterMenuBack, &PondManager::TapCharacterMenuBack},
+    {tags::MenuDown, &PondManager::TapMenuDown},
+    {tags::MenuUp, &PondManager::TapMenuUp},
+    {tags::CreditDown, &PondManager::TapCreditDown},
+    {tags::CreditUp, &PondManager::TapCreditUp},
+    {tags::Store, &PondManager::TapStore},
+    {tags::CloseStore, &PondManager::TapCloseStore},
+    {tags::ChoosePlace, &PondManager::TapChoosePlace},
+    {tags::CloseNumPad, &PondManager::TapCloseNumPad},
+    {tags::Character, &PondManager::TapCharacter},
+    {tags::FeedButton, &PondManager::TapFeedButton},
+    {tags::FeedSpace, &PondManager::TapFeedSpace},
+    {tags::BuyTurtle, &PondManager::PurchaseRequest},
+    {tags::Buy, &PondManager::TapBuy},
+    {tags::NoBuy, &PondManager::TapNoBuy},
+    {tags::Basic, &PondManager::TapBasic},
+    {tags::Premium, &PondManager::TapPremium},
 };
 
 void PondManager::Step() {
@@ -188,6 +191,7 @@ void PondManager::TapCreditUp(eng::Object&) {
 void PondManager::TapStore(eng::Object&) {
     if (!NoPanelOpen()) return;
     OpenPanel(true);
+    RestorePriceColours();
     storeBuyCode = 0;
     TadpoleTaps(false);
 }
@@ -297,14 +301,14 @@ void PondManager::SlidePanels(float dt) {
     if (menuDown && menu) {
         float y = BlendTo(*menu, {2.04f, 3.3f}, t);
         if (std::abs(y - 3.3f) < 0.05f) {
-            if (menuButton) menuButton->tag = "MenuUp";
+            if (menuButton) menuButton->tag = tags::MenuUp;
             menuDown = false;
         }
     }
     if (menuUp && menu) {
         float y = BlendTo(*menu, {2.04f, 7.06f}, t);
         if (std::abs(y - 7.06f) < 0.05f) {
-            if (menuButton) menuButton->tag = "MenuDown";
+            if (menuButton) menuButton->tag = tags::MenuDown;
             menuUp = false;
             Show(menuIcon, false);
         }

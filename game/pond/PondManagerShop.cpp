@@ -20,8 +20,11 @@ const eng::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 void PondManager::PurchaseRequest(eng::Object& tapped) {
     if (store().GetInt(keys::CoinCount) < turtlePrice) {
-        for (auto& tag : turtlePriceTag)
-            if (tag) tag->color = kRed;
+        for (auto& tag : turtlePriceTag) {
+            if (!tag) continue;
+            if (!(tag->color == kRed)) priceColour_ = tag->color;
+            tag->color = kRed;
+        }
         return;
     }
     auto* details = tapped.Get<StoreDetails>();
@@ -29,12 +32,32 @@ void PondManager::PurchaseRequest(eng::Object& tapped) {
     size_t i = size_t(details->index);
     if (details->index >= 0 && i < turtles.size() && turtles[i] && turtles[i]->object().activeSelf()) {
         Trace("You already bought this turtle.");
+        // Said on screen too: the box with only its "OK".
+        Ask(details->detailName + " already lives in your pond.", false);
         return;
     }
-    Show(confirmation, true);
     storeBuyCode = details->code;
-    if (confirmText) confirmText->text = "Buy " + details->detailName + "?";
+    Ask("Buy " + details->detailName + "?", true);
+}
+
+// The confirmation box with a question (Yes and No) or a statement (OK only).
+void PondManager::Ask(const std::string& text, bool question) {
+    Show(confirmation, true);
+    if (confirmText) confirmText->text = text;
+    if (confirmation) {
+        if (eng::Object* yes = confirmation->Find("Yes")) yes->SetActive(question);
+        if (eng::Object* no = confirmation->Find("No/Label"))
+            if (auto* label = no->Get<eng::TextLabel>()) label->text = question ? "No" : "OK";
+    }
     BuyButtons(false);
+}
+
+// Prices turned red by a purchase the coins did not reach show their own colour
+// again when the shop opens anew.
+void PondManager::RestorePriceColours() {
+    if (!priceColour_) return;
+    for (auto& tag : turtlePriceTag)
+        if (tag) tag->color = *priceColour_;
 }
 
 void PondManager::TapBuy(eng::Object&) {

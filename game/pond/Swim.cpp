@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "game/Show.h"
+#include "game/Tags.h"
 #include "game/pond/PondManager.h"
 
 namespace game {
@@ -102,7 +103,7 @@ void Swim::Step() {
 void Swim::OnTrigger(eng::Collider& other) {
     Vec2 here = object().position().xy();
     // The touch marker shoos the creature across the pond.
-    if (other.object().tag == "TouchHitBox") {
+    if (other.object().tag == tags::TouchHitBox) {
         pos = Vec2{-pos.x, -pos.y};
         direction = pos - here;
     }

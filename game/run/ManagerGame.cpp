@@ -8,6 +8,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/Show.h"
+#include "game/Tags.h"
 #include "game/catalogue/TadpoleInfo.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
@@ -68,7 +69,7 @@ void ManagerGame::DressArea() {
 
 // The services object carries the video results to this run.
 void ManagerGame::HandVideoResultsToThisRun() {
-    if (eng::Object* ad = world().FindWithTag("Advertisement"))
+    if (eng::Object* ad = world().FindWithTag(tags::Advertisement))
         if (auto* preloader = ad->Get<Preloader>()) preloader->man = this;
 }
 

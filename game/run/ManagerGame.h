@@ -232,6 +232,7 @@ private:
     void SpawnAfterHyperJump();
     void Death();
     void SlideWindows();
+    void BackKey();
     void FadeInRevivePrompt();
     void FadeToDayLook();
     eng::Object* FirstFreePoolPlanet() const;

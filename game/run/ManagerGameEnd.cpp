@@ -8,6 +8,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/Show.h"
+#include "game/Tags.h"
 #include "game/catalogue/TadpoleInfo.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
@@ -77,6 +78,8 @@ void ManagerGame::GameOver() {
     if (textCoin) textCoin->text = std::to_string(coinCount);
     if (textScore) textScore->text = std::to_string(score);
     if (textBest) textBest->text = std::to_string(saved.GetInt(keys::Highest));
+    // Says why a revived run's score, however high, left the best as it was.
+    if (eng::Object* note = endGameScene ? endGameScene->Find("ReviveNote") : nullptr) note->SetActive(revived);
     Show(dailyMissionManager, true);
     goDown = 1;
     // The free tadpole was placed but not caught: the next run hunts again.
@@ -112,6 +115,10 @@ void ManagerGame::FadeInRevivePrompt() {
         } else if (reviveText) {
             reviveText->text = std::to_string(away);
         }
+        // "1 jump", "2 jumps": the caption under the number follows it.
+        if (eng::Object* caption = reviveScene ? reviveScene->Find("Caption") : nullptr)
+            if (auto* label = caption->Get<eng::TextLabel>())
+                label->text = away == 1 ? "jump to the\nlost tadpole" : "jumps to the\nlost tadpole";
     } else {
         Show(normalReviveScene, true);
         if (reviveButton) reviveButton->SetLocalPosition(Vec3{0.0f, 1.88f, 16.7f});
@@ -119,7 +126,7 @@ void ManagerGame::FadeInRevivePrompt() {
     Show(reviveButton, true);
     int32_t price = RevivePrice();
     if (reviveCoin) {
-        reviveCoin->text = std::to_string(price) + " coins";
+        reviveCoin->text = price == 0 ? "Free" : std::to_string(price) + " coins";
         if (saved.GetInt(keys::CoinCount) < price) reviveCoin->color = {1, 0, 0, 1};
     }
     reviveOrNot = false;
@@ -139,7 +146,7 @@ void ManagerGame::Revive() {
         eng::Object* look = planetToLookAt.get();
         eng::Object* lookParent = look != nullptr ? look->parent() : nullptr;
         bool nearAndPlain = look != nullptr && view.y - look->position().y < 6.3f &&
-                            (lookParent == nullptr || (lookParent->tag != "ManyRing" && lookParent->tag != "RandomPos"));
+                            (lookParent == nullptr || (lookParent->tag != tags::ManyRing && lookParent->tag != tags::RandomPos));
         eng::Object* onto = nearAndPlain ? look : thirdTopPlanet.get();
         if (onto != nullptr) {
             Vec3 p = onto->position();

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Tags.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
 #include "game/run/ManagerGame.h"
@@ -27,21 +28,36 @@ void ManagerGame::Step() {
     Death();             // 9
     SlideWindows();      // 10
     if (reviveOrNot) FadeInRevivePrompt();  // 11
-    if (canReturnHome && input().back()) world().RequestScene(1);  // 12
+    BackKey();           // 12
     FadeToDayLook();     // 13
+}
+
+// After a loss the back key goes home. Before it (a live run), where it used to
+// do nothing, it pauses the run with a way home: going on resumes it exactly as
+// it stood; home abandons it for the pond, as closing the game mid-run would.
+// Nothing of the run is written then: its coins are banked only when a run
+// ends, so they are not; purple stars, saved as they are picked up, stay; no
+// score, best or board report.
+void ManagerGame::BackKey() {
+    if (!input().back()) return;
+    if (canReturnHome) {
+        world().RequestScene(1);
+    } else {
+        world().Pause(true);
+    }
 }
 
 void ManagerGame::PromptTaps() {
     const eng::Object* hit = world().TappedObject();
     if (hit == nullptr) return;
     const std::string& tag = hit->tag;
-    if (tag == "CancelRevive") {
+    if (tag == tags::CancelRevive) {
         cancelRevive = true;
         if (plane) plane->object().SetActive(false);
         for (auto* o : {&reviveScene, &reviveButton, &normalReviveScene, &rateUs})
             if (*o) (*o)->SetActive(false);
         GameOver();
-    } else if (tag == "BuyRevive") {
+    } else if (tag == tags::BuyRevive) {
         eng::Store& saved = store();
         int32_t price = RevivePrice();
         if (saved.GetInt(keys::CoinCount) < price) {

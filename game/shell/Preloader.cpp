@@ -8,6 +8,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/Show.h"
+#include "game/Tags.h"
 #include "game/pond/CollectionCodes.h"
 #include "game/progress/Keys.h"
 #include "game/run/ManagerGame.h"
@@ -106,13 +107,13 @@ void Preloader::WatchTaps() {
     if (hit == nullptr) return;
     eng::Object& tapped = *hit;
     for (bool star : {false, true}) {
-        if (tapped.tag != (star ? "WatchAdsForStar" : "WatchAds") || !man) continue;
+        if (tapped.tag != (star ? tags::WatchAdsForStar : tags::WatchAds) || !man) continue;
         adButton = &tapped;
         tapped.SetActive(false);
         forStar = star;
         ShowAd();
     }
-    if (tapped.tag == "Leaderboard") SignIn();
+    if (tapped.tag == tags::Leaderboard) SignIn();
 }
 
 void Preloader::ShowAd() {

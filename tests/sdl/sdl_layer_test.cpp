@@ -57,6 +57,21 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
+// A screenshot read back: the RGB of a pixel.
+struct Shot {
+    explicit Shot(const std::string& path) : png(cairo_image_surface_create_from_png(path.c_str())) {}
+    ~Shot() { cairo_surface_destroy(png); }
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
+    bool ok() const { return cairo_surface_status(png) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(png); }
+    uint32_t pixel(int x, int y) const {
+        auto* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
+        return reinterpret_cast<uint32_t*>(row)[x] & 0xFFFFFFu;
+    }
+    cairo_surface_t* png;
+};
+
 }  // namespace
 
 TEST(ViewFit, KeepsPortraitAspectsAndLetterboxesTheRest) {
@@ -65,10 +80,11 @@ TEST(ViewFit, KeepsPortraitAspectsAndLetterboxesTheRest) {
         ViewRect view;
     } cases[] = {
         {540, 960, {0, 0, 540, 960}},      // 9:16 fills the window
-        {1080, 1920, {0, 0, 1080, 1920}},  // and at any density
-        {900, 1950, {0, 0, 900, 1950}},    // 9:19.5 still fills it
-        {1000, 600, {331, 0, 338, 600}},   // landscape: pillars
-        {400, 1200, {0, 166, 400, 867}},   // taller than 9:19.5: bars
+        {1080, 2340, {0, 0, 1080, 2340}},  // 9:19.5 and at any density
+        {900, 2100, {0, 0, 900, 2100}},    // 9:21 still fills it
+        {768, 1024, {0, 0, 768, 1024}},    // and 3:4
+        {1280, 720, {370, 0, 540, 720}},   // landscape: pillars
+        {400, 1200, {0, 133, 400, 933}},   // taller than 9:21: bars
         {0, 0, {0, 0, 0, 0}},              // minimised
     };
     for (const Case& c : cases) EXPECT_EQ(FitView(c.w, c.h), c.view) << c.w << "x" << c.h;
@@ -351,17 +367,13 @@ TEST_F(WorldFixture, OffscreenDrawShowsArtAndLogsAMissingPictureOnce) {
     auto path = (std::filesystem::temp_directory_path() / "sdl_layer_test.png").string();
     ASSERT_TRUE(display->SaveScreenshot(path, error)) << error;
 
-    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-    ASSERT_EQ(cairo_image_surface_get_width(png), 108);
-    auto pixel = [&](int x, int y) {
-        auto* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
-        return reinterpret_cast<uint32_t*>(row)[x] & 0xFFFFFFu;
-    };
+    Shot shot(path);
+    ASSERT_TRUE(shot.ok());
+    ASSERT_EQ(shot.width(), 108);
+    auto pixel = [&](int x, int y) { return shot.pixel(x, y); };
     EXPECT_EQ(pixel(2, 2), 0x0000FFu) << "the camera's background clears the view";
     uint32_t centre = pixel(54, 96);
     EXPECT_GT((centre >> 16) & 0xFF, 0xA0u) << "the coin is gold at the centre";
-    cairo_surface_destroy(png);
     std::filesystem::remove(path);
 
     int mentions = 0;
@@ -466,4 +478,76 @@ TEST(FramePacer, KeepsAnAbsoluteScheduleAtTheRateAsked) {
     for (int i = 0; i < 600; ++i) now = pacer.Next(now + microseconds(700), 60) + microseconds(90);  // work, then oversleep
     EXPECT_NEAR(600.0 / duration<double>(now - first).count(), 60.0, 0.2);
     EXPECT_EQ(pacer.Next(at(2000), 0), at(2000)) << "no target, no wait";
+}
+
+// A ClipRect cuts what its object and its subtree draw; one inside another is
+// cut by both, and what lies outside every clip is drawn whole.
+TEST_F(WorldFixture, AClipRectCutsItsSubtreeAndANestedOneCutsByBoth) {
+    world.fixedStep = true;
+    world.CreateObject("Camera").Add<Camera>().background = {0, 0, 1, 1};
+    auto square = [&](Object& o, Color c, Vec2 scale) {
+        o.SetLocalScale(scale);
+        auto& s = o.Add<Sprite>();
+        s.picture = "overlay";
+        s.color = c;
+    };
+    Object& panel = world.CreateObject("Panel");
+    panel.Add<ClipRect>().size = {2, 2};
+    square(world.CreateObject("Card", &panel), {1, 1, 1, 1}, {8, 8});
+    Object& strip = world.CreateObject("Strip", &panel);
+    strip.SetLayer(1);
+    auto& narrow = strip.Add<ClipRect>();
+    narrow.size = {0.5f, 6};
+    narrow.offset = {0.5f, 0};
+    square(world.CreateObject("Red", &strip), {1, 0, 0, 1}, {8, 8});
+    Object& free = world.CreateObject("Free");
+    free.SetLocalPosition(Vec2{0, -3.5f});
+    square(free, {0, 1, 0, 1}, {8, 0.5f});
+
+    std::string error;
+    auto display = Display::Open({108, 192, true, MIREFEN_ASSETS_DIR, {}}, error);
+    ASSERT_NE(display, nullptr) << error;
+    world.Frame({}, 0.0);
+    display->Draw(world);
+    display->Present();
+    auto path = (std::filesystem::temp_directory_path() / "sdl_clip_test.png").string();
+    ASSERT_TRUE(display->SaveScreenshot(path, error)) << error;
+    Shot shot(path);
+    ASSERT_TRUE(shot.ok());
+    auto pixel = [&](int x, int y) { return shot.pixel(x, y); };
+    // 19.2 pixels a unit: the panel's clip spans x 35..73, y 77..115; the strip's x 61..66.
+    EXPECT_EQ(pixel(50, 96), 0xFFFFFFu) << "inside the panel";
+    EXPECT_EQ(pixel(30, 96), 0x0000FFu) << "left of the panel: cut";
+    EXPECT_EQ(pixel(54, 70), 0x0000FFu) << "above the panel: cut";
+    EXPECT_EQ(pixel(63, 96), 0xFF0000u) << "inside both clips";
+    EXPECT_EQ(pixel(63, 70), 0x0000FFu) << "inside the strip's clip but above the panel's: cut by both";
+    EXPECT_EQ(pixel(69, 96), 0xFFFFFFu) << "beside the strip, the card shows";
+    EXPECT_EQ(pixel(5, 163), 0x00FF00u) << "unclipped drawing after clipped drawing is whole";
+    std::filesystem::remove(path);
+}
+
+// A button with a Press look is drawn squashed on the frame it is tapped and
+// springs back; its transform in the world never changes.
+TEST_F(WorldFixture, APressedButtonIsDrawnSquashedOnTheFrameOfTheTap) {
+    world.fixedStep = true;
+    world.CreateObject("Camera").Add<Camera>();
+    Object& button = world.CreateObject("Button");
+    button.Add<Sprite>().picture = "button_round";
+    button.Add<Collider>().radius = 0.6f;
+    button.Add<Press>();
+    auto drawnScale = [&] {
+        DrawList list;
+        list.Build(world);
+        return list.items().at(0).matrix.a;
+    };
+    world.Frame({}, 0.0);
+    EXPECT_FLOAT_EQ(drawnScale(), 1.0f);
+    InputState tap;
+    tap.tap = tap.held = true;
+    tap.pointer = world.WorldToScreen({0.0f, 0.0f});
+    world.Frame(tap, 0.0);
+    EXPECT_NEAR(drawnScale(), 0.88f, 1e-4f);
+    EXPECT_EQ(button.localScale().x, 1.0f);
+    for (int i = 0; i < 12; ++i) world.Frame({}, 0.0);
+    EXPECT_FLOAT_EQ(drawnScale(), 1.0f) << "back within 0.16 s";
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
 #include "game/Show.h"
+#include "game/Tags.h"
 #include "game/catalogue/TadpoleInfo.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/Swim.h"
@@ -46,7 +47,7 @@ void ClickOnTadpole::TapOnTadpole(eng::Object* tapped) {
         infoOut = false;
         infoIn = true;
     }
-    if (tapped != nullptr && !IsShown(commentBox) && tapped->tag == "Tadpole") ShowTadpole(*tapped);
+    if (tapped != nullptr && !IsShown(commentBox) && tapped->tag == tags::Tadpole) ShowTadpole(*tapped);
     if (au && !au->isPlaying()) PlayClick(au->pitch);
 }
 
@@ -83,6 +84,11 @@ void ClickOnTadpole::PlayClick(float pitch) {
     au->Play();
 }
 
+bool ClickOnTadpole::Open() const {
+    if (infoOut) return true;
+    return !infoIn && infoBox && std::abs(infoBox->localPosition().x - kHidden.x) >= kArrival;
+}
+
 void ClickOnTadpole::Slide() {
     if (!infoBox) return;
     if (infoOut) {
@@ -102,7 +108,7 @@ void ClickOnTadpole::Slide() {
 void ClickOnTadpole::TapInCharacterMenu(eng::Object* tapped) {
     if (pond && IsShown(pond->characterMenu)) {
         if (au) au->pitch = kPitchPlain;
-        if (tapped == nullptr || IsShown(commentBox) || tapped->tag != "Character") return;
+        if (tapped == nullptr || IsShown(commentBox) || tapped->tag != tags::Character) return;
         const CharacterIndex* entry = tapped->Get<CharacterIndex>();
         if (entry == nullptr) return;
         int32_t index = entry->index;

@@ -34,6 +34,8 @@ public:
     int32_t storeIndex = 0;                   // kind shown when opened from the character menu
 
     void Step() override;
+    // Out or on its way out (not hidden, nor going back).
+    bool Open() const;
 
 private:
     void TapOnTadpole(eng::Object* tapped);

@@ -1,5 +1,7 @@
 #include "game/pond/panels/NumPad.h"
 
+#include <cmath>
+
 #include "engine/core/Registry.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
@@ -31,6 +33,10 @@ void NumPad::Step() {
         ++inputCount;
         if (auto* face = key->Get<eng::Sprite>()) face->color = {1, 1, 1, 1};
     }
+    if (shaking_ >= 0.0f) {
+        shaking_ += dt();
+        object().SetLocalPosition(rest_ + eng::Vec3{0.08f * std::sin(shaking_ * 55.0f), 0.0f, 0.0f});
+    }
     if (inputCount != kPresses) return;
     eng::Store& saved = store();
     if (correctCode == kPresses && !saved.Has(keys::FreeGems)) {
@@ -38,11 +44,25 @@ void NumPad::Step() {
         int32_t coins = AddToKey(saved, keys::CoinCount, kGift);
         if (coinText) coinText->text = std::to_string(coins);
         if (freeBtton) freeBtton->SetActive(false);
+    } else if (!closing_) {
+        SayNoGift(correctCode == kPresses);
     }
     if (!closing_) {
         closing_ = true;
         StartRoutine(Delay());
     }
+}
+
+// The keypad's title tells the player the presses gave nothing, and the pad
+// shakes until it goes (its closing delay is not lengthened).
+void NumPad::SayNoGift(bool codeWasRight) {
+    if (eng::Object* title = object().Find("Title"))
+        if (auto* label = title->Get<eng::TextLabel>()) {
+            label->text = codeWasRight ? "Already used" : "Wrong code";
+            label->color = {0.62f, 0.12f, 0.12f, 1.0f};
+        }
+    rest_ = object().localPosition();
+    shaking_ = 0.0f;
 }
 
 eng::Routine NumPad::Delay() {

@@ -2,14 +2,15 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "game/Tags.h"
 
 namespace game {
 
 void PageManager::Step() {
     if (eng::Object* tapped = world().TappedObject()) {
-        if (tapped->tag == "PageOne") {
+        if (tapped->tag == tags::PageOne) {
             pageNum = 1;
-        } else if (tapped->tag == "PageTwo") {
+        } else if (tapped->tag == tags::PageTwo) {
             pageNum = 2;
         }
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "game/Tags.h"
 
 namespace game {
 
@@ -30,15 +31,15 @@ bool Glide(eng::Object& o, eng::Vec2 goal, float dt, bool onX) {
 void StoreManager::Step() {
     if (eng::Object* tapped = world().TappedObject()) {
         const std::string& tag = tapped->tag;
-        if (tag == "TurtleUp") {
+        if (tag == tags::TurtleUp) {
             if (pageNum >= 2) --pageNum;
             GoToPage();
         }
-        if (tag == "TurtleDown") {
+        if (tag == tags::TurtleDown) {
             if (pageNum <= 2) ++pageNum;
             GoToPage();
         }
-        if (tag == "Next") {
+        if (tag == tags::Next) {
             bool wasFirst = companionPg;
             companionPg = !companionPg;
             parentDestination = wasFirst ? kSecondPage : kFirstPage;

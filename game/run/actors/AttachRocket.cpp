@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "game/Tags.h"
 #include "game/run/ManagerGame.h"
 #include "game/run/actors/Expand.h"
 #include "game/run/actors/FreeTadpole.h"
@@ -99,7 +100,7 @@ void AttachRocket::Step() {
     }
 
     // 6. The leaving tap pops the pad.
-    bool onRings = object().parent() != nullptr && object().parent()->tag == "ManyRing";
+    bool onRings = object().parent() != nullptr && object().parent()->tag == tags::ManyRing;
     if (tap && attached && !onRings && !scaleUp && pad != nullptr) {
         bounceOut = true;
         bounceOutScale = Scale2(*pad) + Vec2{0.4f, 0.4f};
@@ -202,8 +203,8 @@ eng::Routine AttachRocket::DelayBounceOut() {
 
 void AttachRocket::OnTrigger(eng::Collider& other) {
     const std::string& tag = other.object().tag;
-    if (tag == "Player") LandTadpole(other.object());
-    if (tag == "FreeTadpole") SettleFreeTadpole(other.object());
+    if (tag == tags::Player) LandTadpole(other.object());
+    if (tag == tags::FreeTadpole) SettleFreeTadpole(other.object());
 }
 
 void AttachRocket::SettleFreeTadpole(eng::Object& freeTadpole) {

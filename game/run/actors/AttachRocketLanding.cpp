@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "game/Tags.h"
 #include "game/run/ManagerGame.h"
 #include "game/run/actors/AttachRocket.h"
 #include "game/run/actors/Expand.h"
@@ -185,7 +186,7 @@ void AttachRocket::UpdateDistanceMeter(ManagerGame& m) {
 // On a ring cluster the next tap moves the tadpole to the outer ring instead of launching it.
 void AttachRocket::AwaitRingClusterTap(ManagerGame& m) {
     eng::Object* cluster = object().parent();
-    if (cluster == nullptr || cluster->tag != "ManyRing") return;
+    if (cluster == nullptr || cluster->tag != tags::ManyRing) return;
     manyRings = true;
     m.disbleClickForManyRings = true;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/Tags.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
 #include "game/run/ManagerGame.h"
@@ -68,16 +69,16 @@ void DetectLimit::OnTrigger(eng::Collider& other) {
     eng::Object& hit = other.object();
     const std::string& tag = hit.tag;
 
-    if (tag == "LimitTop") PassTop();
-    if (tag == "LimitLeft" && m->passedTop && !m->left) PassLeft();
-    if (tag == "LimitRight" && m->passedTop && m->left) m->left = false;
-    if (tag == "Coin") {
+    if (tag == tags::LimitTop) PassTop();
+    if (tag == tags::LimitLeft && m->passedTop && !m->left) PassLeft();
+    if (tag == tags::LimitRight && m->passedTop && m->left) m->left = false;
+    if (tag == tags::Coin) {
         hit.SetActive(false);
         ++m->coinCount;
         if (coinText) coinText->text = std::to_string(m->coinCount);
         PlaySound(normalCollect, 1.0f);
     }
-    if (tag == "Star") PickStar(hit);
+    if (tag == tags::Star) PickStar(hit);
 }
 
 // The top marker: the swing has passed the top. During a hyper jump the circling
@@ -112,7 +113,7 @@ void DetectLimit::PassLeft() {
     }
     Trace("BUGG");
     eng::Object* orbit = object().parent();
-    if (orbit != nullptr && orbit->tag == "Orbit") orbit->SetRotation(0.0f);
+    if (orbit != nullptr && orbit->tag == tags::Orbit) orbit->SetRotation(0.0f);
     m.checkWithNum = 0;
 }
 

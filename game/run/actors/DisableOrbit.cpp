@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "game/Tags.h"
 #include "game/run/ManagerGame.h"
 #include "game/run/actors/AttachRocket.h"
 #include "game/run/actors/ShufflePos.h"
@@ -33,16 +34,16 @@ void ReturnToPool(eng::ObjectLink& pickup) {
 void DisableOrbit::OnTrigger(eng::Collider& other) {
     eng::Object& hit = other.object();
     const std::string& tag = hit.tag;
-    if (tag == "Orbit") RecyclePlanet(hit);
-    if (tag == "WaterPattern") {
+    if (tag == tags::Orbit) RecyclePlanet(hit);
+    if (tag == tags::WaterPattern) {
         Vec3 p = hit.localPosition();
         hit.SetLocalPosition(Vec3{p.x, p.y + 22.26f, p.z});
     }
-    if (tag == "Flower") {
+    if (tag == tags::Flower) {
         Vec3 p = hit.position();
         hit.SetPosition(Vec3{random().Range(-2.0f, 2.1f), p.y + 22.26f, p.z});
     }
-    if (tag == "Line") world().Remove(hit);
+    if (tag == tags::Line) world().Remove(hit);
 }
 
 void DisableOrbit::RecyclePlanet(eng::Object& orbit) {

@@ -3,11 +3,12 @@
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "game/Tags.h"
 
 namespace game {
 
 void ExpandUntilTouch::OnTrigger(eng::Collider& other) {
-    if (other.object().tag != "Orbit") return;
+    if (other.object().tag != tags::Orbit) return;
     extend = false;
     length = 0.0f;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "game/Tags.h"
 #include "game/run/CaughtTadpole.h"
 #include "game/run/ManagerGame.h"
 
@@ -50,7 +51,7 @@ void FreeTadpole::Step() {
 }
 
 void FreeTadpole::OnTrigger(eng::Collider& other) {
-    if (other.object().tag == "Player") Catch();
+    if (other.object().tag == tags::Player) Catch();
 }
 
 void FreeTadpole::Catch() {
