@@ -38,6 +38,11 @@ struct ServiceSet {
 // address itself, which may hold a password) when it cannot be read.
 bool SharedBoardsAddress(const Options& options, std::optional<eng::RedisAddress>& address, std::string& error);
 
+// The game services: shared boards at `shared` when set and the platform has
+// them, else the local boards in `book`. (app/BoardsChoice.cpp; the web's in app/web/.)
+std::unique_ptr<eng::GameServices> MakeGameServices(eng::World& world, eng::BoardBook& book, const std::string& player,
+                                                    const std::optional<eng::RedisAddress>& shared);
+
 // Builds the services and hands them to the world. The set must be destroyed
 // before the world.
 bool StartServices(const Options& options, const std::string& savePath, eng::World& world, ServiceSet& out,

@@ -1,123 +1,23 @@
-// Mirefen: initialise, run frames, draw, shut down.
+// Mirefen on the desktop: initialise, run frames in a loop, shut down.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <future>
-#include <cstdio>
 #include <iostream>
 #include <memory>
-#include <string_view>
 #include <thread>
 
-#include "app/Autoplay.h"
-#include "app/CommandLine.h"
 #include "app/Dump.h"
 #include "app/LeaderboardsCommand.h"
 #include "app/ProgressCommand.h"
-#include "app/Replay.h"
-#include "app/Services.h"
-#include "engine/core/ClipCache.h"
-#include "engine/core/Content.h"
-#include "engine/core/Random.h"
-#include "engine/core/Sound.h"
-#include "engine/core/World.h"
-#include "engine/sdl/Display.h"
+#include "app/program/Session.h"
 #include "engine/sdl/FontFinder.h"
 #include "engine/sdl/FontSet.h"
 #include "engine/sdl/FramePacer.h"
-#include "engine/sdl/Mixer.h"
 #include "engine/store/SavePaths.h"
-#include "engine/store/SqliteStore.h"
 #include "game/GameTypes.h"
-#include "game/progress/KeyKinds.h"
 
 namespace {
-
-std::string AssetsDir() {
-    const char* env = std::getenv("MIREFEN_ASSETS");
-    return env != nullptr && *env != '\0' ? env : MIREFEN_ASSETS_DIR;
-}
-
-// The first scene that exists, in build order: start-up, then pond, then run.
-int FirstScene(const eng::Content& content) {
-    for (int n = 0; n <= 2; ++n)
-        if (content.SceneFile(n)) return n;
-    return 2;
-}
-
-// Recipes rendered at once while the window opens (those not in the clip cache).
-// One at a time they are done well before the window is ready; every further
-// thread busy at the same time measurably slows the window system's and the
-// graphics driver's start.
-constexpr unsigned kSoundThreads = 1;
-
-struct Session {
-    Options options;
-    std::unique_ptr<eng::SqliteStore> store;
-    std::unique_ptr<eng::Content> content;
-    eng::SoundBank sounds;
-    std::unique_ptr<eng::World> world;
-    ServiceSet services;  // uses the world; goes before it
-    std::unique_ptr<eng::sdl::Display> display;
-    std::unique_ptr<eng::Mixer> mixer;
-    Replay replay;
-    Autoplay bot;
-    eng::sdl::FramePacer pacer;  // windowed frames, on the world's target rate
-};
-
-// Everything that needs no window: the save, the content, the sounds, the world
-// with its services and its first scene. Returns the exit status (0: ready),
-// having printed what went wrong.
-int Prepare(Session& s) {
-    std::string error;
-    const std::string& savePath = s.options.savePath;
-    try {
-        s.store = eng::SqliteStore::Open(savePath, eng::ReportToStderr, {eng::StoreAccess::kPlay, game::KindOfKey});
-    } catch (const std::exception& e) {
-        std::cerr << "mirefen: " << e.what() << "\n";
-        return 1;
-    }
-    // A content mistake is the game's own fault, not the player's: status 2, as for bad input.
-    try {
-        s.content = std::make_unique<eng::Content>(AssetsDir());
-    } catch (const eng::LoadError& e) {
-        std::cerr << "mirefen: " << e.what() << "\n";
-        return 2;
-    }
-    if (s.options.scene && !s.content->SceneFile(*s.options.scene)) {
-        std::cerr << "mirefen: --scene " << *s.options.scene << ": this build has no scene " << *s.options.scene
-                  << "\n";
-        return 2;
-    }
-    if (!s.options.replayPath.empty() && !s.replay.Load(s.options.replayPath, error)) {
-        std::cerr << "mirefen: " << error << "\n";
-        return 2;
-    }
-    if (eng::ClipCache made; !s.sounds.LoadDirectory(AssetsDir() + "/sounds", error, kSoundThreads, &made)) {
-        std::cerr << "mirefen: " << error << "\n";
-        return 1;
-    }
-    s.world = std::make_unique<eng::World>(*s.store, *s.content, s.sounds);
-    s.world->fixedStep = s.options.headless;
-    const char* trace = std::getenv("MIREFEN_TRACE");
-    s.world->log().echoTrace = trace != nullptr && std::string_view(trace) == "1";
-    s.world->screenSize = {float(s.options.width), float(s.options.height)};
-    s.world->random().Seed(s.options.seed ? *s.options.seed
-                                          : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    if (s.options.headless)
-        s.world->urlOpener = [&s](const std::string& url) { s.world->log().Write("would open " + url); };
-    if (!StartServices(s.options, savePath, *s.world, s.services, error)) {
-        std::cerr << "mirefen: " << error << "\n";
-        return 2;
-    }
-    try {
-        if (!s.world->LoadScene(s.options.scene ? *s.options.scene : FirstScene(*s.content))) return 1;
-    } catch (const eng::LoadError& e) {
-        std::cerr << "mirefen: " << e.what() << "\n";
-        return 2;
-    }
-    return 0;
-}
 
 // Lowers the calling thread's priority (on Linux a thread's nice value is its
 // own). The preparing threads have tens of milliseconds to spare before the
@@ -171,18 +71,11 @@ int Initialise(Session& s) {
     return 0;
 }
 
-// The audio output opens once the first frame is on screen: opening the device
-// takes a few milliseconds that the first frame need not wait for. The world
-// hands the new output whatever the first frame started, at the point it has reached.
-void OpenSound(Session& s) {
-    s.mixer = std::make_unique<eng::Mixer>();
-    s.world->SetAudioSink(s.mixer.get());
-}
-
 // Runs frames until the window closes, the game quits or the frame count is reached.
 void Update(Session& s) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    eng::sdl::FramePacer pacer;  // windowed frames, on the world's target rate
     for (long frame = 1;; ++frame) {
         eng::InputState input;
         if (s.display && !s.options.headless) {
@@ -199,8 +92,7 @@ void Update(Session& s) {
             }
             s.world->screenSize = s.display->viewSize();
         }
-        s.replay.Apply(frame, s.world->screenSize, input);
-        if (s.options.autoplay) s.bot.Drive(*s.world, input);
+        AddScriptedInput(s, frame, input);
 
         auto now = clock::now();
         double measured = std::chrono::duration<double>(now - last).count();
@@ -214,51 +106,24 @@ void Update(Session& s) {
             s.world->Frame(input, measured);
         }
 
-        bool lastFrame = (s.options.frames && frame >= *s.options.frames) || s.world->quitRequested();
-        if (s.display && !s.options.headless) s.display->UseFullScreen(s.world->fullScreen);
-        // The frame that loads a scene keeps the previous picture: the new scene
-        // before its set-ups would flash (the finished pond before the title).
-        if (s.display && (lastFrame || (!s.options.headless && !s.world->sceneLoadedThisFrame()))) {
-            s.display->Draw(*s.world);
-            if (!s.options.headless) s.display->Present();
-        }
+        bool lastFrame = IsLastFrame(s, frame);
+        DrawFrame(s, lastFrame);
         if (lastFrame) break;
+        // The audio output opens once the first frame is on screen: opening the
+        // device takes a few milliseconds that the first frame need not wait for.
         if (!s.options.headless && !s.mixer) OpenSound(s);
         // The game's frame-rate target, for displays that do not pace frames themselves.
-        if (!s.options.headless) std::this_thread::sleep_until(s.pacer.Next(clock::now(), s.world->targetFrameRate));
+        if (!s.options.headless) std::this_thread::sleep_until(pacer.Next(clock::now(), s.world->targetFrameRate));
     }
 }
 
 int ShutDown(Session& s) {
-    int code = 0;
-    if (!s.options.screenshotPath.empty() && s.display) {
-        std::string error;
-        if (!s.display->SaveScreenshot(s.options.screenshotPath, error)) {
-            std::cerr << "mirefen: " << error << "\n";
-            code = 1;
-        }
-    }
-    if (!s.options.dumpPath.empty()) {
-        std::string json;
-        if (!DumpObject(*s.world, s.options.dumpPath, json)) {
-            std::cerr << "mirefen: --dump: no object " << (s.options.dumpPath[0] == '@' ? "carries " : "at ")
-                      << s.options.dumpPath << "\n";
-            code = 1;
-        } else {
-            std::cout << json << "\n";
-        }
-    }
+    int code = WriteRequestedOutputs(s);
     // The save is closed while the window and the sound close: the store's last
     // commit and the checkpoint of its log at closing wait for the disk, and the
     // window and the sound need neither the save nor the world.
     s.world->SetAudioSink(nullptr);
-    auto saved = std::async(std::launch::async, [&s] {
-        s.store->Commit();
-        // Shared boards stop without waiting for the server; the book goes after the services.
-        s.services.Close();
-        s.world.reset();
-        s.store.reset();
-    });
+    auto saved = std::async(std::launch::async, [&s] { CloseSave(s); });
     s.mixer.reset();
     if (s.display) {
         s.display.reset();

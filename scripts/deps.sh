@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages Mirefen needs are installed. Sourced by the
-# play and test scripts: `ensure_packages play` or `ensure_packages test`.
+# play, test and web scripts: `ensure_packages play`, `test` or `web`.
 # As root it installs what is missing with apt-get; otherwise it prints the
 # exact command to run and stops.
 
 PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev
                libfontconfig-dev libsqlite3-dev nlohmann-json3-dev fonts-quicksand fonts-dejavu-core libhiredis-dev)
+# The web build: Emscripten, and what builds the C libraries from Debian's
+# source packages (apt-get source needs dpkg-dev; SQLite's amalgamation, tclsh).
+WEB_PACKAGES=(emscripten cmake ninja-build dpkg-dev tcl make gcc python3 nlohmann-json3-dev fonts-quicksand)
 # The tests and benchmarks are built with GoogleTest and Google Benchmark; the
-# shared-boards tests start a real Redis server.
-TEST_PACKAGES=("${PLAY_PACKAGES[@]}" libgtest-dev libbenchmark-dev redis-server xvfb xauth)
+# shared-boards tests start a real Redis server; the web tests drive headless Chromium.
+TEST_PACKAGES=("${PLAY_PACKAGES[@]}" libgtest-dev libbenchmark-dev redis-server xvfb xauth "${WEB_PACKAGES[@]}"
+               chromium python3-websockets)
 
 ensure_packages() {
     local -a wanted missing=()
-    if [ "$1" = test ]; then wanted=("${TEST_PACKAGES[@]}"); else wanted=("${PLAY_PACKAGES[@]}"); fi
+    case "$1" in
+        test) wanted=("${TEST_PACKAGES[@]}") ;;
+        web) wanted=("${WEB_PACKAGES[@]}") ;;
+        *) wanted=("${PLAY_PACKAGES[@]}") ;;
+    esac
     local p
     for p in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -98,10 +98,13 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 
 // In a window the first frame runs on a helper thread while the main thread
 // warms the renderer up (SDL's own offscreen driver stands in for a display).
+// That window never has the focus, so the game pauses at once; a tap goes on.
 // The graphics driver that SDL loads keeps allocations to the end, which the
 // sanitizer build's leak check would count against the game.
 TEST_F(App, AWindowedFirstFrameRunsBesideTheRenderersWarmUpAndKeepsItsWrites) {
-    Result r = RunGame("--scene 2 --frames 3 --save " + save, true,
+    const std::string replay = (dir / "tap.txt").string();
+    std::ofstream(replay) << "2 tap 0.5 0.5\n3 release\n";
+    Result r = RunGame("--scene 2 --frames 10 --replay " + replay + " --save " + save, true,
                        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(Get("Distance"), "5");

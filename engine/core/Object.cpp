@@ -1,8 +1,8 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -202,7 +202,7 @@ void Object::SetUp(Vec2 d) {
     // A creature that has turned as far as it will asks for the same direction frame
     // after frame: its angle is known without another arc tangent. The same bits,
     // not only an equal value: the arc tangent tells 0 from -0.
-    if (std::bit_cast<uint64_t>(d) != std::bit_cast<uint64_t>(upAsked_)) {
+    if (std::memcmp(&d, &upAsked_, sizeof d) != 0) {
         upAsked_ = d;
         upDegrees_ = Degrees(std::atan2(-d.x, d.y));
     }

@@ -1,7 +1,7 @@
 #include "engine/core/Registry.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -51,9 +51,13 @@ void FieldCodec<uint64_t>::Read(const nlohmann::json& j, uint64_t& v, LoadContex
 }
 
 nlohmann::json FieldCodec<float>::Write(float v) {
+    // The shortest decimal that reads back as the same float (nine digits always do).
     char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-    return std::strtod(std::string(buffer, end).c_str(), nullptr);
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, double(v));
+        if (digits >= 9 || std::strtof(buffer, nullptr) == v) break;
+    }
+    return std::strtod(buffer, nullptr);
 }
 nlohmann::json FieldCodec<Vec2>::Write(Vec2 v) {
     return nlohmann::json::array({FieldCodec<float>::Write(v.x), FieldCodec<float>::Write(v.y)});

@@ -1,8 +1,9 @@
 // Reads the line-based sound recipe format (docs/sounds.md) into a Recipe.
 #include "engine/core/SoundRecipe.h"
 
-#include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 
@@ -58,6 +59,31 @@ std::string Text(double value) {
 }
 
 std::string Quoted(const std::string& word) { return "'" + word + "'"; }
+
+// A plain decimal number: an optional minus, digits with at most one point, and
+// an optional exponent. The form is checked before strtod reads it, so no plus
+// sign, space, hexadecimal or infinity slips through.
+bool ReadDecimal(const std::string& token, double& out) {
+    const auto digit = [&](size_t i) { return i < token.size() && std::isdigit(static_cast<unsigned char>(token[i])); };
+    size_t i = token.size() > 0 && token[0] == '-' ? 1 : 0;
+    size_t digits = 0;
+    bool point = false;
+    for (; i < token.size(); ++i) {
+        if (digit(i)) ++digits;
+        else if (token[i] == '.' && !point) point = true;
+        else break;
+    }
+    if (digits == 0) return false;
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+        if (!digit(i)) return false;
+        while (digit(i)) ++i;
+    }
+    if (i != token.size()) return false;
+    out = std::strtod(token.c_str(), nullptr);
+    return true;
+}
 
 std::string ValueCount(int lo, int hi) {
     if (lo == hi) return lo == 1 ? "1 value" : std::to_string(lo) + " values";
@@ -124,9 +150,7 @@ private:
 
     bool Number(const std::string& keyword, const std::string& token, Range range, double& out) {
         double value = 0.0;
-        const char* end = token.data() + token.size();
-        const auto [stop, status] = std::from_chars(token.data(), end, value);
-        if (status != std::errc() || stop != end || !std::isfinite(value))
+        if (!ReadDecimal(token, value) || !std::isfinite(value))
             return Fail(Quoted(token) + " is not a number");
         if (value < range.lo || value > range.hi)
             return Fail(Quoted(keyword) + " " + token + " is outside " + Text(range.lo) + ".." + Text(range.hi));

@@ -1,11 +1,7 @@
 #include "engine/core/World.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Components.h"
@@ -14,8 +10,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Sound.h"
 #include "engine/core/Store.h"
-
-extern char** environ;
+#include "engine/core/SystemBrowser.h"
 
 namespace eng {
 
@@ -502,16 +497,7 @@ void World::OpenUrl(const std::string& url) {
         urlOpener(url);
         return;
     }
-    std::string arg = url;
-    char program[] = "xdg-open";
-    char* argv[] = {program, arg.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        log_.Write("could not open " + url);
-        return;
-    }
-    // Reap it off the game thread so the frame never waits on the browser.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    if (!OpenInSystemBrowser(url)) log_.Write("could not open " + url);
 }
 
 }  // namespace eng

@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdl/StraightAlpha.h"
-#include "engine/sdl/VectorLibrary.h"
 
 namespace eng::sdl {
 
@@ -13,28 +12,6 @@ namespace {
 
 // A raster serves sizes within this ratio of the size it was made at.
 constexpr float kBucketTolerance = 1.075f;
-
-// The libraries, loaded at the first picture that has to be parsed.
-const VectorLibrary* Vector() {
-    std::string unused;
-    return VectorLibrary::Get(unused);
-}
-
-bool IntrinsicSize(const VectorLibrary& lib, RsvgHandle* handle, Vec2& size) {
-    double w = 0.0, h = 0.0;
-    if (lib.rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && w > 0.0 && h > 0.0) {
-        size = {float(w), float(h)};
-        return true;
-    }
-    // Without width and height attributes the view box gives the size.
-    gboolean hasW = FALSE, hasH = FALSE, hasBox = FALSE;
-    RsvgLength lw, lh;
-    RsvgRectangle box;
-    lib.rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasBox, &box);
-    if (!hasBox || box.width <= 0.0 || box.height <= 0.0) return false;
-    size = {float(box.width), float(box.height)};
-    return true;
-}
 
 // Every pixel's alpha is 255. Most art has a clear corner, where this stops at once.
 bool AllOpaque(const uint32_t* pixels, int width, int height, int stride) {
@@ -57,11 +34,7 @@ ArtCache::ArtCache(SDL_Renderer* renderer, std::string artDir, size_t budgetByte
     }
 }
 
-ArtCache::~ArtCache() {
-    ReleaseTextures();
-    for (auto& [name, picture] : pictures_)
-        if (picture.handle != nullptr) Vector()->g_object_unref(picture.handle);  // loaded: it parsed this
-}
+ArtCache::~ArtCache() { ReleaseTextures(); }
 
 void ArtCache::ReleaseTextures() {
     for (auto& [name, picture] : pictures_) {
@@ -88,29 +61,16 @@ ArtCache::Picture* ArtCache::Find(std::string_view name, Log& log) {
 }
 
 bool ArtCache::Parse(Picture& picture, Log& log) {
-    if (picture.handle != nullptr) return true;
+    if (picture.svg) return true;
     std::string why;
-    const VectorLibrary* lib = VectorLibrary::Get(why);
-    if (lib == nullptr) {
+    picture.svg = SvgPicture::Open(picture.path, why);
+    if (!picture.svg) {
         log.Write("picture \"" + picture.name + "\" not drawn: " + why);
         return false;
     }
-    GError* error = nullptr;
-    picture.handle = lib->rsvg_handle_new_from_file(picture.path.c_str(), &error);
-    bool ok = picture.handle != nullptr;
-    if (!ok) {
-        log.Write("picture \"" + picture.name + "\" not drawn: " + (error != nullptr ? error->message : picture.path));
-    } else if (Vec2 size; !IntrinsicSize(*lib, picture.handle, size)) {
-        log.Write("picture \"" + picture.name + "\" not drawn: " + picture.path + " has no size");
-        lib->g_object_unref(picture.handle);
-        picture.handle = nullptr;
-        ok = false;
-    } else {
-        picture.svgSize = size;
-        disk_.StoreSize(picture.name, picture.stamp, size);
-    }
-    if (error != nullptr) lib->g_error_free(error);
-    return ok;
+    picture.svgSize = picture.svg->size();
+    disk_.StoreSize(picture.name, picture.stamp, picture.svgSize);
+    return true;
 }
 
 Vec2 ArtCache::WorldSize(const Picture& picture) { return picture.svgSize * 0.01f; }
@@ -158,29 +118,14 @@ SDL_Texture* ArtCache::Rasterise(Picture& picture, int width, int height, Log& l
     if (CachedPixels cached; disk_.LoadPixels(picture.name, picture.stamp, width, height, cached))
         return Upload(cached.data(), width, height, width * 4, log, opaque);
     if (!Parse(picture, log)) return nullptr;
-    const VectorLibrary& lib = *Vector();  // Parse loaded it
-
-    cairo_surface_t* surface = lib.cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = lib.cairo_create(surface);
-    RsvgRectangle viewport{0.0, 0.0, double(width), double(height)};
-    GError* error = nullptr;
-    bool ok = lib.rsvg_handle_render_document(picture.handle, cr, &viewport, &error);
-    lib.cairo_destroy(cr);
-    lib.cairo_surface_flush(surface);
-    if (!ok) {
-        log.Write(std::string("could not draw a picture: ") + (error != nullptr ? error->message : "librsvg failed"));
-        if (error != nullptr) lib.g_error_free(error);
-        lib.cairo_surface_destroy(surface);
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    if (std::string why; !picture.svg->Render(width, height, pixels.data(), why)) {
+        log.Write("could not draw a picture: " + why);
         return nullptr;
     }
-
-    auto* pixels = reinterpret_cast<uint32_t*>(lib.cairo_image_surface_get_data(surface));
-    int stride = lib.cairo_image_surface_get_stride(surface);
-    StraightenAlpha(pixels, width, height, stride / 4);
-    disk_.StorePixels(picture.name, picture.stamp, width, height, pixels, stride / 4);
-    SDL_Texture* texture = Upload(pixels, width, height, stride, log, opaque);
-    lib.cairo_surface_destroy(surface);
-    return texture;
+    StraightenAlpha(pixels.data(), width, height, width);
+    disk_.StorePixels(picture.name, picture.stamp, width, height, pixels.data(), width);
+    return Upload(pixels.data(), width, height, width * 4, log, opaque);
 }
 
 SDL_Texture* ArtCache::Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque) {

@@ -1,5 +1,5 @@
 #pragma once
-// The game's SVG art, rasterised by librsvg at the size it is drawn on screen.
+// The game's SVG art, rasterised (SvgPicture) at the size it is drawn on screen.
 //
 // 100 SVG px are one world unit at world scale 1. Each picture is parsed once;
 // its rasters are kept per size bucket: a raster is reused while the size drawn
@@ -10,6 +10,7 @@
 // a later start parses no SVG for the art it has drawn before.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/sdl/RasterCache.h"
-
-typedef struct _RsvgHandle RsvgHandle;
+#include "engine/sdl/SvgPicture.h"
 
 namespace eng {
 class Log;
@@ -63,7 +63,7 @@ public:
         std::string path;              // the SVG file; empty
         uint64_t stamp = 0;            // the file's size and time, keying the disk cache; 0
         bool missing = true;           // the file is missing or unreadable: draws nothing; true
-        RsvgHandle* handle = nullptr;  // the parsed file, parsed only when a raster is made; nullptr
+        std::unique_ptr<SvgPicture> svg;  // the parsed file, parsed only when a raster is made; empty
         Vec2 svgSize{};                // intrinsic size in SVG px; 0 x 0
         std::vector<Raster> rasters;   // one per size bucket in use
     };

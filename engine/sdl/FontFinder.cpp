@@ -2,14 +2,51 @@
 
 #include <strings.h>
 
-#include "engine/sdl/TextLibrary.h"
+#include <fontconfig/fontconfig.h>
+
+#include "engine/sdl/LocalLibrary.h"
 
 namespace eng::sdl {
 
 namespace {
 
+// fontconfig, loaded with dlopen beside SDL_ttf (see TextLibrary.h for why).
+#define MIREFEN_FONTCONFIG_FUNCTIONS(X) \
+    X(FcInit)                           \
+    X(FcFini)                           \
+    X(FcPatternCreate)                  \
+    X(FcPatternAddString)               \
+    X(FcPatternAddInteger)              \
+    X(FcPatternGetString)               \
+    X(FcPatternDestroy)                 \
+    X(FcConfigSubstitute)               \
+    X(FcDefaultSubstitute)              \
+    X(FcFontMatch)
+
+struct FontconfigLibrary {
+#define MIREFEN_FC_POINTER(name) decltype(&::name) name = nullptr;
+    MIREFEN_FONTCONFIG_FUNCTIONS(MIREFEN_FC_POINTER)
+#undef MIREFEN_FC_POINTER
+};
+
+LoadedLibrary<FontconfigLibrary> Load() {
+    LoadedLibrary<FontconfigLibrary> out;
+    void* fc = OpenLocalLibrary("libfontconfig.so.1", out.error);
+    if (fc == nullptr) return out;
+#define MIREFEN_FC_LOAD(name) \
+    out.library.name = reinterpret_cast<decltype(&::name)>(FindFunction(fc, #name, out.error, "fontconfig lacks "));
+    MIREFEN_FONTCONFIG_FUNCTIONS(MIREFEN_FC_LOAD)
+#undef MIREFEN_FC_LOAD
+    return out;  // the handle stays open for the life of the program
+}
+
+const FontconfigLibrary* Fontconfig() {
+    std::string unused;
+    return LoadOnce<FontconfigLibrary, Load>(unused);
+}
+
 // fontconfig always answers with some font; only a match of the family asked for counts.
-std::string Match(const TextLibrary& lib, const char* family, bool bold) {
+std::string Match(const FontconfigLibrary& lib, const char* family, bool bold) {
     if (!lib.FcInit()) return {};
     FcPattern* pattern = lib.FcPatternCreate();
     lib.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -35,8 +72,7 @@ std::string Match(const TextLibrary& lib, const char* family, bool bold) {
 }  // namespace
 
 std::string FindFontFile(bool bold) {
-    std::string unused;
-    const TextLibrary* lib = TextLibrary::Get(unused);
+    const FontconfigLibrary* lib = Fontconfig();
     if (lib == nullptr) return {};
     for (const char* family : {"Quicksand", "DejaVu Sans"}) {
         std::string file = Match(*lib, family, bold);
@@ -46,8 +82,7 @@ std::string FindFontFile(bool bold) {
 }
 
 void ReleaseFonts() {
-    std::string unused;
-    if (const TextLibrary* lib = TextLibrary::Get(unused)) lib->FcFini();
+    if (const FontconfigLibrary* lib = Fontconfig()) lib->FcFini();
 }
 
 }  // namespace eng::sdl

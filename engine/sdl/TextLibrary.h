@@ -1,17 +1,16 @@
 #pragma once
-// SDL_ttf and fontconfig, loaded with dlopen by the thread that opens the
-// fonts, and kept out of the program's global symbol scope. Linked, they and
-// the dozen libraries they bring (FreeType, HarfBuzz, GLib, ...) were loaded
-// before main and made the graphics driver's own loading, as the window opens,
-// slower; loaded here, that happens on the font thread beside it.
+// SDL_ttf, loaded with dlopen by the thread that opens the fonts, and kept out
+// of the program's global symbol scope. Linked, it and the dozen libraries it
+// brings (FreeType, HarfBuzz, GLib, ...) were loaded before main and made the
+// graphics driver's own loading, as the window opens, slower; loaded here, that
+// happens on the font thread beside it. (The web build links it: engine/web/.)
 #include <string>
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 namespace eng::sdl {
 
-// Every function the SDL layer calls in the two libraries.
+// Every function the SDL layer calls in SDL_ttf.
 #define MIREFEN_TEXT_FUNCTIONS(X)  \
     X(TTF_Init)                    \
     X(TTF_Quit)                    \
@@ -23,25 +22,12 @@ namespace eng::sdl {
     X(TTF_RenderUTF8_Blended)      \
     X(TTF_RenderUTF8_Blended_Wrapped)
 
-#define MIREFEN_FONTCONFIG_FUNCTIONS(X) \
-    X(FcInit)                           \
-    X(FcFini)                           \
-    X(FcPatternCreate)                  \
-    X(FcPatternAddString)               \
-    X(FcPatternAddInteger)              \
-    X(FcPatternGetString)               \
-    X(FcPatternDestroy)                 \
-    X(FcConfigSubstitute)               \
-    X(FcDefaultSubstitute)              \
-    X(FcFontMatch)
-
 struct TextLibrary {
 #define MIREFEN_TEXT_POINTER(name) decltype(&::name) name = nullptr;
     MIREFEN_TEXT_FUNCTIONS(MIREFEN_TEXT_POINTER)
-    MIREFEN_FONTCONFIG_FUNCTIONS(MIREFEN_TEXT_POINTER)
 #undef MIREFEN_TEXT_POINTER
 
-    // Loads the libraries once; nullptr, with the reason in error, when they or
+    // Loads the library once; nullptr, with the reason in error, when it or
     // one of the functions cannot be found.
     static const TextLibrary* Get(std::string& error);
 };

@@ -20,6 +20,7 @@ namespace eng::sdl {
     X(g_object_unref)                                                                                            \
     X(g_error_free)                                                                                              \
     X(cairo_image_surface_create)                                                                                \
+    X(cairo_image_surface_create_for_data)                                                                       \
     X(cairo_image_surface_get_data)                                                                              \
     X(cairo_image_surface_get_stride)                                                                            \
     X(cairo_create)                                                                                              \

@@ -35,7 +35,7 @@ std::vector<BoardView> LocalGameServices::LocalBoards() const {
 
 void LocalGameServices::ShowLeaderboards() {
     if (world_.modal() != nullptr) return;
-    BoardScreen::Open(world_, LocalBoards(), player_, "");
+    BoardScreen::Open(world_, LocalBoards(), player_, screenNote);
 }
 
 void LocalVideo::Show(Done done) {

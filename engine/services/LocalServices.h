@@ -34,6 +34,10 @@ public:
 
     const std::string& player() const { return player_; }
 
+    // A line under the boards screen's title (e.g. that the boards are this
+    // device's own where no shared ones can exist); empty: none.
+    std::string screenNote;
+
 protected:
     // The boards as this device keeps them.
     std::vector<BoardView> LocalBoards() const;

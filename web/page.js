@@ -1,0 +1,273 @@
+// The page around the game: the loading bar, the query string as the command
+// line, the save folder kept in IndexedDB, sound unlocked by the first tap,
+// pause when hidden, the back gesture as the back key, and the offline copy.
+"use strict";
+
+(function () {
+  const loading = document.getElementById("loading");
+  const fill = document.getElementById("loading-fill");
+  const text = document.getElementById("loading-text");
+  const query = new URLSearchParams(location.search);
+  const errors = [];
+
+  function fail(message) {
+    loading.hidden = false;
+    loading.classList.add("failed");
+    text.textContent = message;
+    document.body.dataset.state = "failed";
+  }
+
+  if (typeof WebAssembly !== "object") {
+    fail("This browser cannot run the game: it has no WebAssembly.");
+    return;
+  }
+
+  // ?seed=1&autoplay&frames=200 is --seed 1 --autoplay --frames 200; progress=list is the page's own.
+  const args = [];
+  let progressList = false;
+  for (const [key, value] of query) {
+    if (key === "progress") {
+      progressList = value === "list";
+      continue;
+    }
+    args.push("--" + key);
+    if (value !== "") args.push(value);
+  }
+  const headless = query.has("headless");
+
+  // Real progress: the program's bytes as they arrive, then the bundle's files.
+  const bytes = { wasm: [0, 0], data: [0, 0] };
+  function showProgress() {
+    const done = bytes.wasm[0] + bytes.data[0];
+    const total = bytes.wasm[1] + bytes.data[1];
+    if (total > 0) fill.style.width = Math.min(100, (100 * done) / total).toFixed(1) + "%";
+  }
+
+  async function fetchWithProgress(url, slot) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + " could not be fetched (" + response.status + ")");
+    const length = Number(response.headers.get("Content-Length")) || 0;
+    bytes[slot][1] = length;
+    if (!response.body || !length) return new Uint8Array(await response.arrayBuffer());
+    const reader = response.body.getReader();
+    const chunks = [];
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      bytes[slot][0] += value.length;
+      showProgress();
+    }
+    const all = new Uint8Array(bytes[slot][0]);
+    let at = 0;
+    for (const chunk of chunks) {
+      all.set(chunk, at);
+      at += chunk.length;
+    }
+    return all;
+  }
+
+  // The save: /save is kept in IndexedDB. A browser that refuses storage (a
+  // private window, a full quota) gets the game's notice and an unsaved game.
+  const page = {
+    storageRefused: false,
+    progressList: progressList,
+    resumed: false,
+    syncing: false,
+    takeResumed() {
+      const was = this.resumed;
+      this.resumed = false;
+      return was;
+    },
+    frameDone(frame, scene, tapped) {
+      window.mirefen.frame = frame;
+      window.mirefen.scene = scene;
+      if (tapped) window.mirefen.taps += 1;
+      if (window.mirefen.firstScene === null) {
+        window.mirefen.firstScene = scene;
+        window.mirefen.firstFrameAt = performance.now();
+        loading.hidden = true;
+        document.body.dataset.state = "playing";
+      }
+    },
+    finished(code, progress) {
+      window.mirefen.endedAt = page.requested;
+      window.mirefen.finishedAt = performance.now();
+      page.persist();
+      window.mirefen.exitCode = code;
+      if (progress !== null) {
+        const pre = document.getElementById("progress");
+        pre.textContent = progress;
+        pre.hidden = false;
+      }
+      if (code !== 0) fail("The game stopped:\n" + (errors.join("\n") || "exit status " + code));
+      else document.body.dataset.state = "finished";
+    },
+    // Copies the save folder to IndexedDB; one copy at a time, never waited for.
+    // Copies are numbered as asked for: `kept` is the last one finished.
+    requested: 0,
+    kept: 0,
+    persist() {
+      if (page.storageRefused || !Module.FS) return;
+      page.requested += 1;
+      if (page.syncing) return;
+      page.syncing = true;
+      const copy = page.requested;
+      Module.FS.syncfs(false, (error) => {
+        page.syncing = false;
+        if (error) console.warn("the save could not be kept: " + error);
+        else page.kept = copy;
+        if (page.requested > copy) page.persist();
+      });
+    },
+  };
+  // What the page shows of the game, for a person's console and the tests.
+  // firstFrameAt and finishedAt are milliseconds since the navigation.
+  window.mirefen = { frame: 0, scene: -1, firstScene: null, firstFrameAt: null, finishedAt: null, taps: 0,
+                     exitCode: null, endedAt: null, errors: errors,
+                     storageRefused: () => page.storageRefused,
+                     // Whether every copy asked for up to `request` has reached IndexedDB.
+                     keptSince: (request) => page.kept > request };
+
+  function probeStorage(done) {
+    let request;
+    try {
+      request = indexedDB.open("mirefen-probe");
+    } catch (e) {
+      return done(false);
+    }
+    request.onerror = () => done(false);
+    request.onupgradeneeded = () => request.result.createObjectStore("probe");
+    request.onsuccess = () => {
+      const db = request.result;
+      // A new record each time (room for it is asked anew), cleared once written.
+      let tx;
+      try {
+        tx = db.transaction("probe", "readwrite");
+        tx.objectStore("probe").put(new Uint8Array(4096), "write-" + Date.now());
+      } catch (e) {
+        db.close();
+        return done(false);
+      }
+      tx.oncomplete = () => {
+        db.transaction("probe", "readwrite").objectStore("probe").clear();
+        db.close();
+        done(true);
+      };
+      tx.onerror = tx.onabort = () => { db.close(); done(false); };
+    };
+  }
+
+  function mountSave() {
+    const FS = Module.FS;
+    FS.mkdir("/memory");
+    Module.addRunDependency("save");
+    probeStorage((usable) => {
+      if (!usable) {
+        page.storageRefused = true;
+        Module.removeRunDependency("save");
+        return;
+      }
+      FS.mkdir("/save");
+      FS.mount(Module.IDBFS, {}, "/save");
+      FS.syncfs(true, (error) => {
+        if (error) page.storageRefused = true;
+        Module.removeRunDependency("save");
+      });
+    });
+  }
+
+  // The art is decoded once every other file is in place (only this dependency is left).
+  let artAdded = false;
+  let artStarted = false;
+  function monitor(left) {
+    if (left !== 1 || !artAdded || artStarted) return;
+    artStarted = true;
+    text.textContent = "Starting…";
+    Module.mirefenArt.decodeFolder(Module.FS, "/assets/art", (error) => {
+      if (error) console.warn(error);
+      Module.removeRunDependency("art");
+    });
+  }
+
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    arguments: args,
+    mirefenPage: page,
+    mirefenArt: new MirefenArt(),
+    preRun: [
+      mountSave,
+      () => {
+        Module.addRunDependency("art");
+        artAdded = true;
+      },
+    ],
+    monitorRunDependencies: monitor,
+    print: (line) => console.log(line),
+    printErr: (line) => {
+      errors.push(line);
+      console.warn(line);
+    },
+    // The file packager reports "Downloading data... (done/total)".
+    setStatus: (status) => {
+      const m = /\((\d+)\/(\d+)\)/.exec(status);
+      if (m) {
+        bytes.data = [Number(m[1]), Number(m[2])];
+        showProgress();
+      }
+    },
+    instantiateWasm: (imports, receive) => {
+      fetchWithProgress("mirefen.wasm", "wasm")
+        .then((binary) => WebAssembly.instantiate(binary, imports))
+        .then((result) => receive(result.instance, result.module))
+        .catch((e) => fail("The game could not load: " + e.message));
+      return {};
+    },
+    onAbort: (what) => fail("The game stopped: " + (errors.join("\n") || what)),
+  };
+
+  // Sound starts with the first tap or key: browsers refuse it before a gesture.
+  let unlocked = false;
+  function unlockSound() {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context) return;
+    unlocked = true;
+    if (context.state === "suspended" && !document.hidden) context.resume();
+  }
+  for (const type of ["pointerdown", "touchend", "keydown"]) window.addEventListener(type, unlockSound, true);
+
+  // Hidden: no frames (the browser stops animation frames), no frame time, no sound, and the save kept now.
+  document.addEventListener("visibilitychange", () => {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (document.hidden) {
+      page.resumed = true;
+      if (context) context.suspend();
+      page.persist();
+    } else if (context && unlocked) {
+      context.resume();
+    }
+  });
+  window.addEventListener("pagehide", () => page.persist());
+  setInterval(() => page.persist(), 1000);
+
+  // The back gesture is the back key: one history entry is kept to catch it.
+  if (!headless) {
+    history.pushState({ game: true }, "");
+    window.addEventListener("popstate", () => {
+      history.pushState({ game: true }, "");
+      const init = { key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true };
+      window.dispatchEvent(new KeyboardEvent("keydown", init));
+      window.dispatchEvent(new KeyboardEvent("keyup", init));
+    });
+  }
+  document.addEventListener("contextmenu", (e) => e.preventDefault());
+  document.addEventListener("gesturestart", (e) => e.preventDefault());
+
+  if ("serviceWorker" in navigator && !headless) navigator.serviceWorker.register("sw.js").catch(() => {});
+
+  window.addEventListener("error", (e) => fail("The game could not start: " + e.message));
+  const script = document.createElement("script");
+  script.src = "mirefen.js";
+  script.onerror = () => fail("The game could not load: mirefen.js could not be fetched.");
+  document.body.appendChild(script);
+})();
