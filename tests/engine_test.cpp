@@ -441,6 +441,36 @@ TEST_F(Engine, ASinkAttachedLaterIsHandedTheSoundsAtThePointTheyReached) {
     tw.world.SetAudioSink(nullptr);
 }
 
+// A button's Press sound starts on the frame of its tap; a press switched off
+// and one that names no sound stay silent.
+TEST_F(Engine, AButtonsPressSoundStartsOnTheFrameOfItsTap) {
+    tw.world.CreateObject("cam").Add<eng::Camera>();
+    auto button = [&](const char* name, float x, const char* sound, bool on) -> eng::Press& {
+        eng::Object& b = tw.world.CreateObject(name);
+        b.SetLocalPosition({x, 0.0f, 0.0f});
+        b.Add<eng::Collider>().radius = 0.4f;
+        auto& press = b.Add<eng::Press>();
+        press.sound = sound;
+        press.enabled = on;
+        return press;
+    };
+    eng::Press& clicks = button("Clicks", -1.5f, "button", true);
+    button("Mute", 0.0f, "", true);
+    button("Off", 1.5f, "button", false);
+    tw.Run(1);
+    SinkLog sink;
+    tw.world.SetAudioSink(&sink);
+    tw.TapAt({-1.5f, 0.0f});
+    ASSERT_EQ(sink.played.size(), 1u);
+    EXPECT_EQ(sink.played[0].source, clicks.sequence());
+    EXPECT_EQ(sink.played[0].delay, 0.0);
+    EXPECT_FALSE(sink.played[0].loop);
+    tw.TapAt({0.0f, 0.0f});
+    tw.TapAt({1.5f, 0.0f});
+    EXPECT_EQ(sink.played.size(), 1u);
+    tw.world.SetAudioSink(nullptr);
+}
+
 TEST_F(Engine, RandomRangesIncludeBothEnds) {
     eng::Random r(7);
     bool sawLo = false, sawHi = false;

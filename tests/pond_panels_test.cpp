@@ -314,8 +314,15 @@ TEST(PondCharacterPages, PageButtonsMoveTheStripAndOtherPagesLeaveIt) {
     Object& menu = pd->Find("/CharacterMenu");
     auto& pages = *menu.Get<game::PageManager>();
     Object& strip = pd->Find("/CharacterMenu/Strip");
+    // The page buttons are the menu's dots: the shown page's is lit.
+    auto lit = [&] {
+        auto face = [&](const char* button) { return pd->Find(std::string("/CharacterMenu/") + button).Get<eng::Sprite>()->picture; };
+        return face("PageOne") + " " + face("PageTwo");
+    };
+    EXPECT_EQ(lit(), "button_round button_round_alt");
     pd->TapObject(pd->Find("/CharacterMenu/PageTwo"));
     EXPECT_EQ(pages.pageNum, 2);
+    EXPECT_EQ(lit(), "button_round_alt button_round");
     pd->tw.RunSeconds(4.0);
     EXPECT_NEAR(strip.localPosition().y, pages.pageTwoY, 0.01f);
     // Page two's first entry now stands where page one's did.
@@ -328,6 +335,14 @@ TEST(PondCharacterPages, PageButtonsMoveTheStripAndOtherPagesLeaveIt) {
     pd->TapObject(pd->Find("/CharacterMenu/PageOne"));
     pd->tw.RunSeconds(4.0);
     EXPECT_NEAR(strip.localPosition().y, pages.pageOneY, 0.01f);
+    EXPECT_EQ(lit(), "button_round button_round_alt");
+    // Closed on page two, the menu opens again on page one, its dot lit.
+    pd->TapObject(pd->Find("/CharacterMenu/PageTwo"));
+    pd->TapObject(pd->Find("/CharacterMenu/Back"));
+    ASSERT_TRUE(pd->RunUntil([&] { return !menu.activeSelf(); }));
+    pd->TapObject(pd->Find("/CharacterButton"));
+    ASSERT_TRUE(pd->RunUntil([&] { return !game::PondManager::characterMenuDown; }));
+    EXPECT_EQ(lit(), "button_round button_round_alt");
 }
 
 // ---------------------------------------------------------------- buttons over what slides

@@ -112,4 +112,22 @@ TEST_F(PondScene, ButtonsAreTappableAndPanelsWaitOutOfView) {
     EXPECT_LT(tw.world.FindPath("/Frog")->position().y, -5.0f);
 }
 
+// Every button of the pond and the run, and of the pause shown over them,
+// clicks when pressed: its Press names a clip the game has.
+TEST(SceneButtons, EveryPressedButtonClicks) {
+    for (int scene : {1, 2}) {
+        testing_support::TestWorld tw;
+        ASSERT_TRUE(tw.world.LoadScene(scene));
+        tw.world.Instantiate(*testing_support::SharedContent().Prefab("pause"), eng::Vec3{});
+        int buttons = 0;
+        for (const auto& o : tw.world.objects()) {
+            const auto* press = o->Get<eng::Press>();
+            if (press == nullptr) continue;
+            ++buttons;
+            EXPECT_NE(testing_support::SharedSounds().Find(press->sound), nullptr) << o->Path();
+        }
+        EXPECT_GT(buttons, 0) << "scene " << scene;
+    }
+}
+
 }  // namespace

@@ -163,10 +163,13 @@ public:
 
 // Makes a button answer its touch: on the frame a tap lands on its object's
 // collider, the object and its subtree are drawn squashed for a moment and
-// spring back. Drawing only: the object's transform never changes.
+// spring back, and its sound, if it names one, starts. The look is drawing
+// only: the object's transform never changes.
 class Press : public Component {
 public:
     float squash = 0.88f;     // scale at the deepest point of the press; 0.88
+    std::string sound;        // clip played on the tap; empty: none
+    float volume = 1.0f;      // of that clip
     double pressedAt = -1.0;  // world time of the last tap on it, seconds; -1 never (kept by the world)
 };
 

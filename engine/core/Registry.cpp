@@ -171,7 +171,10 @@ void RegisterBuiltinTypes() {
         .Field("edge", &Anchor::edge)
         .Field("follow", &Anchor::follow)
         .Field("cover", &Anchor::cover);
-    Registry::Define<Press>("Press").Field("squash", &Press::squash);
+    Registry::Define<Press>("Press")
+        .Field("squash", &Press::squash)
+        .Field("sound", &Press::sound)
+        .Field("volume", &Press::volume);
     Registry::Define<ClipRect>("ClipRect").Field("size", &ClipRect::size).Field("offset", &ClipRect::offset);
     Registry::Define<Notice>("Notice").Field("seconds", &Notice::seconds);
     Registry::Define<PauseCard>("PauseCard");

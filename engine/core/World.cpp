@@ -312,7 +312,10 @@ void World::RunTaps(const Object* within) {
     Object* tapped = TappedObject();
     if (tapped == nullptr) return;
     Object& target = *tapped;
-    if (auto* press = target.Get<Press>()) press->pressedAt = time_;
+    if (auto* press = target.Get<Press>()) {
+        press->pressedAt = time_;
+        if (press->enabled) PlayPressSound(*press);
+    }
     for (size_t i = 0; i < target.components().size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(target.components()[i].get());
         if (b != nullptr && b->enabled && b->setUp_ && !b->removed() && Within(*b, within)) b->OnTap();
@@ -472,6 +475,14 @@ void World::SendToSink(const AudioSource& source, double delay) {
     const Clip* clip = sounds_->Find(source.clip);
     if (clip != nullptr && audio_ != nullptr)
         audio_->Play(source.sequence(), *clip, source.volume, PlayingPitch(source), source.loop, delay);
+}
+
+// A button's click is short and heard only from its tap on: it is not kept as
+// a playing sound for a sink attached later.
+void World::PlayPressSound(const Press& press) {
+    if (press.sound.empty() || audio_ == nullptr) return;
+    if (const Clip* clip = sounds_->Find(press.sound))
+        audio_->Play(press.sequence(), *clip, press.volume, 1.0f, false, 0.0);
 }
 
 void World::SetAudioSink(AudioSink* sink) {

@@ -63,6 +63,7 @@ class Collider;
 class Component;
 class Content;
 class GameServices;
+class Press;
 class RewardedVideo;
 class SoundBank;
 class Store;
@@ -216,6 +217,7 @@ private:
     void ClearScene();
     // Sends the source's clip to the sink, `delay` seconds from now (negative: begun that long ago).
     void SendToSink(const AudioSource& source, double delay);
+    void PlayPressSound(const Press& press);
 
     Store* store_;
     const Content* content_;
