@@ -13,6 +13,7 @@
 #include "app/program/Session.h"
 #include "engine/sdl/FontFinder.h"
 #include "engine/sdl/FontSet.h"
+#include "engine/sdl/FramePacer.h"
 #include "engine/store/SavePaths.h"
 #include "game/GameTypes.h"
 
@@ -49,6 +50,7 @@ int Initialise(Session& s) {
         d.width = s.options.width;
         d.height = s.options.height;
         d.offscreen = s.options.headless;
+        d.keepsLastFrame = !s.options.screenshotPath.empty();
         d.assetsDir = AssetsDir();
         d.videoStarted = startHelpers;
         std::string error;
@@ -73,6 +75,7 @@ int Initialise(Session& s) {
 void Update(Session& s) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    eng::sdl::FramePacer pacer;  // windowed frames, on the world's target rate
     for (long frame = 1;; ++frame) {
         eng::InputState input;
         if (s.display && !s.options.headless) {
@@ -110,9 +113,7 @@ void Update(Session& s) {
         // device takes a few milliseconds that the first frame need not wait for.
         if (!s.options.headless && !s.mixer) OpenSound(s);
         // The game's frame-rate target, for displays that do not pace frames themselves.
-        if (!s.options.headless && s.world->targetFrameRate > 0)
-            std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(
-                                                    std::chrono::duration<double>(1.0 / s.world->targetFrameRate)));
+        if (!s.options.headless) std::this_thread::sleep_until(pacer.Next(clock::now(), s.world->targetFrameRate));
     }
 }
 

@@ -12,6 +12,7 @@ int __real_SDL_SetRenderDrawBlendMode(SDL_Renderer*, SDL_BlendMode);
 int __real_SDL_RenderGeometry(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
 int __real_SDL_SetTextureColorMod(SDL_Texture*, Uint8, Uint8, Uint8);
 int __real_SDL_SetTextureAlphaMod(SDL_Texture*, Uint8);
+int __real_SDL_SetTextureBlendMode(SDL_Texture*, SDL_BlendMode);
 int __real_SDL_RenderCopy(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*);
 int __real_SDL_RenderCopyExF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*, double,
                              const SDL_FPoint*, SDL_RendererFlip);
@@ -48,7 +49,7 @@ void ReadPixels(SDL_Renderer* renderer, SDL_Texture* texture, TextureImage& imag
     SDL_Texture* copy =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, image.width, image.height);
     if (copy == nullptr) return;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    __real_SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     __real_SDL_SetTextureColorMod(texture, 255, 255, 255);
     __real_SDL_SetTextureAlphaMod(texture, 255);
@@ -59,7 +60,7 @@ void ReadPixels(SDL_Renderer* renderer, SDL_Texture* texture, TextureImage& imag
         image.pixels.clear();
     __real_SDL_SetRenderTarget(renderer, target);
     __real_SDL_DestroyTexture(copy);
-    SDL_SetTextureBlendMode(texture, image.blend);
+    __real_SDL_SetTextureBlendMode(texture, image.blend);
     SDL_SetTextureScaleMode(texture, image.scale);
     __real_SDL_SetTextureColorMod(texture, image.mod.r, image.mod.g, image.mod.b);
     __real_SDL_SetTextureAlphaMod(texture, image.mod.a);
@@ -181,6 +182,12 @@ int __wrap_SDL_SetTextureAlphaMod(SDL_Texture* texture, Uint8 a) {
     if (recording != nullptr) AddFor(Op::SetTextureAlphaMod, nullptr, texture).color = {255, 255, 255, a};
     CallTimer timer;
     return __real_SDL_SetTextureAlphaMod(texture, a);
+}
+
+int __wrap_SDL_SetTextureBlendMode(SDL_Texture* texture, SDL_BlendMode mode) {
+    if (recording != nullptr) AddFor(Op::SetTextureBlendMode, nullptr, texture).mode = int(mode);
+    CallTimer timer;
+    return __real_SDL_SetTextureBlendMode(texture, mode);
 }
 
 int __wrap_SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst) {

@@ -31,6 +31,7 @@ enum class Op : uint8_t {
     Geometry,           // SDL_RenderGeometry(texture, vertices, indices)
     SetTextureColorMod, // SDL_SetTextureColorMod(texture, color.rgb)
     SetTextureAlphaMod, // SDL_SetTextureAlphaMod(texture, color.a)
+    SetTextureBlendMode,// SDL_SetTextureBlendMode(texture, mode)
     Copy,               // SDL_RenderCopy(texture, src, dst)
     CopyExF,            // SDL_RenderCopyExF(texture, src, dstF, angle, centre, mode as flip)
     Present,            // SDL_RenderPresent
@@ -41,7 +42,7 @@ struct Call {
     Op op = Op::Clear;
     int texture = -1;             // index into Recording::textures; -1: none, or the window
     SDL_Color color{};            // SetDrawColor, SetTextureColorMod, SetTextureAlphaMod
-    int mode = 0;                 // SetDrawBlendMode's blend mode; CopyExF's flip
+    int mode = 0;                 // SetDrawBlendMode's and SetTextureBlendMode's blend mode; CopyExF's flip
     uint32_t firstVertex = 0;     // Geometry: into Recording::vertices
     uint32_t vertexCount = 0;
     uint32_t firstIndex = 0;      // Geometry: into Recording::indices
@@ -82,6 +83,10 @@ uint64_t PixelHash(SDL_Renderer* renderer, std::vector<uint32_t>& scratch);
 // Waits until the renderer has drawn all it was given: reading back one pixel of
 // its target makes SDL flush its queue and the driver finish the drawing.
 void Finish(SDL_Renderer* renderer);
+
+// Processor time of the whole process so far, every thread's (the software
+// graphics driver draws on threads of its own), in seconds.
+double ProcessSeconds();
 
 // The median and the largest of some frame times; both 0 for none.
 struct Spread {

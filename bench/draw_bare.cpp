@@ -4,7 +4,9 @@
 // geometry, in the same order, and nothing else. Every frame is timed as the game's
 // are (the calls, then until they are drawn; the present, which waits for the
 // display, is not timed), then every frame is drawn once more and its pixels
-// checked against the game's. Prints one key=value line:
+// checked against the game's. Last, the yardstick for the game's processor time:
+// frames that draw one full-screen layer and nothing else (a picture of the
+// window's size, blended over it), timed the same way. Prints one key=value line:
 //   draw_bare RECORDING
 #include <chrono>
 #include <cstdio>
@@ -76,6 +78,9 @@ struct Replay {
             case Op::SetTextureAlphaMod:
                 SDL_SetTextureAlphaMod(Texture(c.texture), c.color.a);
                 break;
+            case Op::SetTextureBlendMode:
+                SDL_SetTextureBlendMode(Texture(c.texture), SDL_BlendMode(c.mode));
+                break;
             case Op::Copy:
                 SDL_RenderCopy(renderer, Texture(c.texture), c.hasSrc ? &c.src : nullptr, c.hasDst ? &c.dst : nullptr);
                 break;
@@ -106,6 +111,34 @@ struct Replay {
 
 double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The median processor time of a frame that blends one picture of the window's
+// size over the whole window, from an idle renderer until it is drawn.
+double LayerSeconds(SDL_Renderer* renderer, int frames) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Texture* layer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (layer == nullptr) return 0.0;
+    // Half-transparent, and changing across the picture as art does.
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels[size_t(y) * size_t(w) + size_t(x)] = 0x80000000u | uint32_t(x * 255 / w) << 16 | uint32_t(y * 255 / h);
+    SDL_UpdateTexture(layer, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(layer, SDL_ScaleModeLinear);
+    std::vector<double> cpu;
+    for (int i = 0; i < 2 * frames; ++i) {  // the first half untimed
+        Finish(renderer);
+        double start = ProcessSeconds();
+        SDL_RenderCopy(renderer, layer, nullptr, nullptr);
+        Finish(renderer);
+        if (i >= frames) cpu.push_back(ProcessSeconds() - start);
+        SDL_RenderPresent(renderer);
+        SDL_PumpEvents();
+    }
+    SDL_DestroyTexture(layer);
+    return SpreadOf(cpu).median;
 }
 
 }  // namespace
@@ -158,9 +191,10 @@ int main(int argc, char** argv) {
     for (const Frame& frame : r.frames)
         replay.Draw(frame, [&] { matching += PixelHash(renderer, scratch) == frame.pixelHash ? 1 : 0; });
 
+    double layer = LayerSeconds(renderer, int(r.frames.size()));
     Spread c = SpreadOf(calls), d = SpreadOf(drawn);
-    std::printf("frames=%zu calls_us=%.1f drawn_us=%.1f slowest_us=%.1f matching=%zu\n", r.frames.size(),
-                c.median * 1e6, d.median * 1e6, d.slowest * 1e6, matching);
+    std::printf("frames=%zu calls_us=%.1f drawn_us=%.1f slowest_us=%.1f matching=%zu layer_cpu_us=%.1f\n",
+                r.frames.size(), c.median * 1e6, d.median * 1e6, d.slowest * 1e6, matching, layer * 1e6);
     for (SDL_Texture* t : replay.textures)
         if (t != nullptr) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);

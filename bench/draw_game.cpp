@@ -2,12 +2,14 @@
 // renderer in a window, in a run played by the bot and in a full pond (36
 // tadpoles, 8 turtles) during a feed. Each frame the world steps (not timed) and
 // the frame is drawn three times:
-//  1. timed: until the calls return, and until the frame is drawn; the present,
-//     which waits for the display, is not timed;
+//  1. timed: until the calls return, and until the frame is drawn, and the
+//     processor time of every thread until then; the present, which waits for
+//     the display, is not timed;
 //  2. with its SDL calls recorded (DrawRecorder), for draw_bare to replay;
 //  3. with the time inside those calls added up; the rest is the renderer's own work.
 // The three draws make the same calls: the particles advance and the trails grow
 // only once per world frame.
+// The recording also gives each frame's full-screen passes (ScreenPasses.h).
 // Prints one key=value line a scene and writes DIR/run.rec and DIR/pond.rec:
 //   draw_game DIR [FRAMES]     (600 frames a scene)
 #include <chrono>
@@ -21,6 +23,7 @@
 #include "bench/DrawRecorder.h"
 #include "bench/PondFeed.h"
 #include "bench/RunPlay.h"
+#include "bench/ScreenPasses.h"
 #include "engine/core/World.h"
 #include "engine/sdl/Display.h"
 
@@ -63,19 +66,22 @@ bool Measure(const char* scene, eng::sdl::Display& display, const eng::sdl::Disp
     recording.windowWidth = options.width;
     recording.windowHeight = options.height;
     ForgetTextures();
-    std::vector<double> calls, drawn, own;
+    std::vector<double> calls, drawn, cpu, own;
     calls.reserve(size_t(frames));
     drawn.reserve(size_t(frames));
+    cpu.reserve(size_t(frames));
     own.reserve(size_t(frames));
     for (int i = 0; i < frames; ++i) {
         display.PollEvents(events);
         step();
         Finish(renderer);  // the timing starts with the renderer idle, as draw_bare's does
+        double cpuStart = ProcessSeconds();
         auto start = std::chrono::steady_clock::now();
         display.Draw(world);
         calls.push_back(Since(start));
         Finish(renderer);
         drawn.push_back(Since(start));
+        cpu.push_back(ProcessSeconds() - cpuStart);
         display.Present();
 
         BeginFrame(recording);
@@ -93,12 +99,20 @@ bool Measure(const char* scene, eng::sdl::Display& display, const eng::sdl::Disp
 
     size_t geometry = 0;
     for (const Call& c : recording.calls) geometry += c.op == Op::Geometry ? 1 : 0;
-    Spread c = SpreadOf(calls), d = SpreadOf(drawn), o = SpreadOf(own);
-    std::printf("scene=%s frames=%d calls_us=%.1f drawn_us=%.1f slowest_us=%.1f own_us=%.1f objects=%zu calls=%zu "
-                "geometry=%zu vertices=%zu textures=%zu\n",
-                scene, frames, c.median * 1e6, d.median * 1e6, d.slowest * 1e6, o.median * 1e6, world.objects().size(),
-                recording.calls.size() / size_t(frames), geometry / size_t(frames),
-                recording.vertices.size() / size_t(frames), recording.textures.size());
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    std::vector<double> full, blended;
+    for (const Passes& p : CountPasses(recording, outputWidth, outputHeight)) {
+        full.push_back(p.full);
+        blended.push_back(p.blended);
+    }
+    Spread c = SpreadOf(calls), d = SpreadOf(drawn), u = SpreadOf(cpu), o = SpreadOf(own);
+    Spread f = SpreadOf(full), b = SpreadOf(blended);
+    std::printf("scene=%s frames=%d calls_us=%.1f drawn_us=%.1f slowest_us=%.1f cpu_us=%.1f own_us=%.1f objects=%zu "
+                "calls=%zu geometry=%zu vertices=%zu textures=%zu passes=%g passes_most=%g blended_passes=%g\n",
+                scene, frames, c.median * 1e6, d.median * 1e6, d.slowest * 1e6, u.median * 1e6, o.median * 1e6,
+                world.objects().size(), recording.calls.size() / size_t(frames), geometry / size_t(frames),
+                recording.vertices.size() / size_t(frames), recording.textures.size(), f.median, f.slowest, b.median);
     std::fflush(stdout);
     return true;
 }

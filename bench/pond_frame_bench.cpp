@@ -43,6 +43,8 @@ void BM_PondFrame(benchmark::State& state) {
     std::sort(times.begin(), times.end());
     state.counters["objects"] = double(s->world.objects().size());
     state.counters["median_frame_us"] = times.empty() ? 0.0 : times[times.size() / 2] * 1e6;
+    // The frame that 99 in 100 frames are no slower than: the rare heavy frames a median hides.
+    state.counters["p99_frame_us"] = times.empty() ? 0.0 : times[times.size() * 99 / 100] * 1e6;
     state.counters["slowest_us"] = times.empty() ? 0.0 : times.back() * 1e6;
 }
 BENCHMARK(BM_PondFrame)

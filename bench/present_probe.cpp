@@ -1,7 +1,9 @@
 // Preloaded into a program under test (LD_PRELOAD): at the first SDL_RenderPresent
 // it writes the monotonic clock, in nanoseconds, to the file MIREFEN_PRESENT_FILE
 // names. That times start-up to the first presented frame of the game and of
-// bare_window alike, without a line of timing code in either.
+// bare_window alike, without a line of timing code in either. When
+// MIREFEN_PRESENTS_FILE names a file too, every present's time goes there, one a
+// line, for the frame rate.
 #include <dlfcn.h>
 #include <time.h>
 
@@ -15,14 +17,20 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     static const Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
     static bool noted = false;
     if (real != nullptr) real(renderer);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long long ns = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+    static FILE* every = [] {
+        const char* path = std::getenv("MIREFEN_PRESENTS_FILE");
+        return path != nullptr ? std::fopen(path, "w") : nullptr;
+    }();
+    if (every != nullptr) std::fprintf(every, "%lld\n", ns);
     if (noted) return;
     noted = true;
     const char* path = std::getenv("MIREFEN_PRESENT_FILE");
     if (path == nullptr) return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
     if (FILE* f = std::fopen(path, "w")) {
-        std::fprintf(f, "%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+        std::fprintf(f, "%lld\n", ns);
         std::fclose(f);
     }
 }

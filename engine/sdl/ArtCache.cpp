@@ -13,6 +13,16 @@ namespace {
 // A raster serves sizes within this ratio of the size it was made at.
 constexpr float kBucketTolerance = 1.075f;
 
+// Every pixel's alpha is 255. Most art has a clear corner, where this stops at once.
+bool AllOpaque(const uint32_t* pixels, int width, int height, int stride) {
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + size_t(y) * size_t(stride / 4);
+        for (int x = 0; x < width; ++x)
+            if ((row[x] >> 24) != 0xffu) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ArtCache::ArtCache(SDL_Renderer* renderer, std::string artDir, size_t budgetBytes)
@@ -65,7 +75,7 @@ bool ArtCache::Parse(Picture& picture, Log& log) {
 
 Vec2 ArtCache::WorldSize(const Picture& picture) { return picture.svgSize * 0.01f; }
 
-SDL_Texture* ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& log) {
+SDL_Texture* ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& log, bool* opaque) {
     if (!(pixelsPerUnit > 1e-3f)) return nullptr;  // collapsed to nothing (or not a number)
     Raster* best = nullptr;
     float bestRatio = kBucketTolerance;
@@ -78,6 +88,7 @@ SDL_Texture* ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& log) 
     }
     if (best != nullptr) {
         best->lastUsed = frame_;
+        if (opaque != nullptr) *opaque = best->opaque;
         return best->texture;
     }
 
@@ -92,18 +103,20 @@ SDL_Texture* ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& log) 
     int height = int(std::lround(px.y));
     if (width < 1 || height < 1) return nullptr;
 
-    SDL_Texture* texture = Rasterise(picture, width, height, log);
+    bool allOpaque = false;
+    SDL_Texture* texture = Rasterise(picture, width, height, log, allOpaque);
     if (texture == nullptr) return nullptr;
     size_t bytes = size_t(width) * size_t(height) * 4u;
     EvictTo(budget_ > bytes ? budget_ - bytes : 0);
-    picture.rasters.push_back({texture, pixelsPerUnit, bytes, frame_});
+    picture.rasters.push_back({texture, pixelsPerUnit, bytes, frame_, allOpaque});
+    if (opaque != nullptr) *opaque = allOpaque;
     bytes_ += bytes;
     return texture;
 }
 
-SDL_Texture* ArtCache::Rasterise(Picture& picture, int width, int height, Log& log) {
+SDL_Texture* ArtCache::Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque) {
     if (CachedPixels cached; disk_.LoadPixels(picture.name, picture.stamp, width, height, cached))
-        return Upload(cached.data(), width, height, width * 4, log);
+        return Upload(cached.data(), width, height, width * 4, log, opaque);
     if (!Parse(picture, log)) return nullptr;
     std::vector<uint32_t> pixels(size_t(width) * size_t(height));
     if (std::string why; !picture.svg->Render(width, height, pixels.data(), why)) {
@@ -112,10 +125,11 @@ SDL_Texture* ArtCache::Rasterise(Picture& picture, int width, int height, Log& l
     }
     StraightenAlpha(pixels.data(), width, height, width);
     disk_.StorePixels(picture.name, picture.stamp, width, height, pixels.data(), width);
-    return Upload(pixels.data(), width, height, width * 4, log);
+    return Upload(pixels.data(), width, height, width * 4, log, opaque);
 }
 
-SDL_Texture* ArtCache::Upload(const uint32_t* pixels, int width, int height, int stride, Log& log) {
+SDL_Texture* ArtCache::Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque) {
+    opaque = AllOpaque(pixels, width, height, stride);
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (texture == nullptr) {
         log.Write(std::string("could not make a texture for a picture: ") + SDL_GetError());

@@ -41,8 +41,9 @@ public:
     // The picture's size in world units at world scale 1.
     static Vec2 WorldSize(const Picture& picture);
     // A raster drawn at `pixelsPerUnit` screen pixels per world unit of the picture's
-    // own frame; nullptr when that would be smaller than a pixel.
-    SDL_Texture* Texture(Picture& picture, float pixelsPerUnit, Log& log);
+    // own frame; nullptr when that would be smaller than a pixel. `opaque`, when
+    // given, tells whether every pixel of it is fully opaque.
+    SDL_Texture* Texture(Picture& picture, float pixelsPerUnit, Log& log, bool* opaque = nullptr);
 
     // Starts a frame for the recency order.
     void BeginFrame() { ++frame_; }
@@ -55,6 +56,7 @@ public:
         float pixelsPerUnit = 0.0f;      // screen pixels per world unit it was made for; 0
         size_t bytes = 0;                // texture memory; 0
         uint64_t lastUsed = 0;           // frame number of its last draw; 0
+        bool opaque = false;             // every pixel fully opaque: may be drawn without blending; false
     };
     struct Picture {
         std::string name;              // art name; empty
@@ -67,9 +69,10 @@ public:
     };
 
 private:
-    SDL_Texture* Rasterise(Picture& picture, int width, int height, Log& log);
+    // The raster's texture, and whether all its pixels are opaque.
+    SDL_Texture* Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque);
     bool Parse(Picture& picture, Log& log);
-    SDL_Texture* Upload(const uint32_t* pixels, int width, int height, int stride, Log& log);
+    SDL_Texture* Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque);
     void EvictTo(size_t budget);
 
     SDL_Renderer* renderer_;

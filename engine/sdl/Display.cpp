@@ -40,6 +40,7 @@ bool Display::Start(const DisplayOptions& o, std::string& error) {
         return false;
     }
     offscreen_ = o.offscreen;
+    keepsLastFrame_ = o.keepsLastFrame;
     if (offscreen_) {
         if (o.videoStarted) o.videoStarted();
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -87,18 +88,19 @@ bool Display::Start(const DisplayOptions& o, std::string& error) {
 void Display::UpdateLayout() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
-    if (w == outputWidth_ && h == outputHeight_ && viewTarget_ != nullptr) return;
+    if (w == outputWidth_ && h == outputHeight_) return;
     outputWidth_ = w;
     outputHeight_ = h;
     // Offscreen the image is laid out as a window of its size would be.
     view_ = FitView(w, h);
+    drawn_ = false;
     if (viewTarget_ != nullptr) SDL_DestroyTexture(viewTarget_);
     viewTarget_ = nullptr;
-    if (view_.w <= 0 || view_.h <= 0) return;
+    bool fillsWindow = view_ == ViewRect{0, 0, w, h};
+    if (view_.w <= 0 || view_.h <= 0 || (fillsWindow && !keepsLastFrame_)) return;
     viewTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, view_.w, view_.h);
     // Placed one to one in the window, never blended with what is under it.
     if (viewTarget_ != nullptr) SDL_SetTextureBlendMode(viewTarget_, SDL_BLENDMODE_NONE);
-    drawn_ = false;
 }
 
 void Display::ReleaseTextures() {
@@ -170,7 +172,7 @@ void Display::UseFullScreen(bool on) {
 }
 
 void Display::WarmUp() {
-    if (offscreen_ || viewTarget_ == nullptr) return;
+    if (offscreen_ || view_.w <= 0 || view_.h <= 0) return;
     // Three by three: the driver makes other code for textures whose sides are
     // powers of two, and the art's and the text's are not. With a one-pixel
     // picture, a start with an empty driver cache compiled both and was 10 ms slower.
@@ -180,31 +182,36 @@ void Display::WarmUp() {
     const Uint32 white[kSide * kSide] = {0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff,
                                          0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff};
     SDL_UpdateTexture(pixels, nullptr, white, kSide * 4);
-    // As ArtCache makes its textures and QuadPainter draws them.
-    SDL_SetTextureBlendMode(pixels, SDL_BLENDMODE_BLEND);
+    // As ArtCache makes its textures and QuadPainter draws them: blended, and
+    // without blending as an opaque backdrop is drawn.
     SDL_SetTextureScaleMode(pixels, SDL_ScaleModeLinear);
     SDL_SetRenderTarget(renderer_, viewTarget_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_Color c{255, 255, 255, 255};
     const SDL_Vertex corners[4] = {{{0, 0}, c, {0, 0}}, {{1, 0}, c, {1, 0}}, {{1, 1}, c, {1, 1}}, {{0, 1}, c, {0, 1}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, pixels, corners, 4, indices, 6);
-    SDL_RenderFlush(renderer_);
+    for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE}) {
+        SDL_SetTextureBlendMode(pixels, mode);
+        SDL_RenderGeometry(renderer_, pixels, corners, 4, indices, 6);
+        SDL_RenderFlush(renderer_);
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_DestroyTexture(pixels);
 }
 
 void Display::Draw(World& world) {
     UpdateLayout();
-    if (view_.w <= 0 || view_.h <= 0 || viewTarget_ == nullptr) return;
+    if (view_.w <= 0 || view_.h <= 0) return;
     art_->BeginFrame();
     text_->BeginFrame();
     SDL_SetRenderTarget(renderer_, viewTarget_);
     scene_->Draw(world, viewSize());
-    SDL_SetRenderTarget(renderer_, nullptr);
-    letterbox_->Draw(renderer_, outputWidth_, outputHeight_, view_);
-    SDL_Rect place{view_.x, view_.y, view_.w, view_.h};
-    SDL_RenderCopy(renderer_, viewTarget_, nullptr, &place);
+    if (viewTarget_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        letterbox_->Draw(renderer_, outputWidth_, outputHeight_, view_);
+        SDL_Rect place{view_.x, view_.y, view_.w, view_.h};
+        SDL_RenderCopy(renderer_, viewTarget_, nullptr, &place);
+    }
     drawn_ = true;
 }
 
@@ -224,6 +231,10 @@ bool Display::SaveScreenshot(const std::string& pngPath, std::string& error) {
     // Offscreen the whole image, as a window of its size shows it; a window's own
     // pixels are gone once presented, so there the view is read from its texture.
     if (offscreen_) return WritePng(renderer_, nullptr, outputWidth_, outputHeight_, pngPath, error);
+    if (viewTarget_ == nullptr) {
+        error = "the last frame was not kept for a screenshot";
+        return false;
+    }
     return WritePng(renderer_, viewTarget_, view_.w, view_.h, pngPath, error);
 }
 

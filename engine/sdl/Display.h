@@ -4,6 +4,10 @@
 //
 // A frame: PollEvents, set world.screenSize = viewSize(), run the world's frame,
 // Draw, Present. While paused() the app runs no frames.
+//
+// A view that fills the window is drawn straight into it. A letterboxed one is
+// drawn into a texture of its size, which is placed in the window after the bars
+// around it are drawn; only the bars' part of the window is drawn twice.
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +46,10 @@ struct DisplayOptions {
     // running while SDL starts its video slow that start down; the window's
     // opening after it is not slowed. Not called when the video cannot start.
     std::function<void()> videoStarted;
+    // The last frame is saved (--screenshot): windowed, the view is drawn into a
+    // texture that still holds it after the present. Otherwise a view that fills
+    // the window is drawn straight into it. false
+    bool keepsLastFrame = false;
     std::string title{};  // the window's title; none
 };
 
@@ -79,7 +87,7 @@ public:
     void Present();
     // Puts the window in full screen (the desktop's mode) or back; a change only.
     void UseFullScreen(bool on);
-    // The last drawn frame's view as a PNG.
+    // The last drawn frame's view as a PNG; windowed, only with keepsLastFrame.
     bool SaveScreenshot(const std::string& pngPath, std::string& error);
 
 private:
@@ -97,10 +105,13 @@ private:
     bool background_ = false;  // the system sent the app to the background
     bool focusLost_ = false;   // see TakeFocusLoss
     bool drawn_ = false;
+    bool keepsLastFrame_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;   // offscreen image
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* viewTarget_ = nullptr;  // windowed: the view is drawn here, then placed in the window
+    // Windowed and letterboxed, or keeping the last frame: the view is drawn here,
+    // then placed in the window; nullptr when it is drawn straight into the window.
+    SDL_Texture* viewTarget_ = nullptr;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     ViewRect view_;

@@ -1,9 +1,24 @@
 #include "engine/sdl/FontSet.h"
 
+#include <fstream>
+
 #include "engine/sdl/FontFinder.h"
 #include "engine/sdl/TextLibrary.h"
 
 namespace eng::sdl {
+
+namespace {
+
+// The whole file; false when it cannot be read.
+bool ReadFile(const std::string& path, std::vector<char>& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    bytes.resize(size_t(in.tellg()));
+    in.seekg(0);
+    return bool(in.read(bytes.data(), std::streamsize(bytes.size())));
+}
+
+}  // namespace
 
 FontSet::FontSet() {
     std::string missing;
@@ -17,7 +32,10 @@ FontSet::FontSet() {
             problems_[slot] = std::string("the font renderer did not start: ") + TTF_GetError();
         } else if (file.empty()) {
             problems_[slot] = "neither Quicksand nor DejaVu Sans is installed";
-        } else if ((fonts_[slot] = lib_->TTF_OpenFont(file.c_str(), 32)) == nullptr) {
+        } else if (!ReadFile(file, files_[slot])) {
+            problems_[slot] = "could not read " + file;
+        } else if ((fonts_[slot] = lib_->TTF_OpenFontRW(
+                        SDL_RWFromConstMem(files_[slot].data(), int(files_[slot].size())), 1, 32)) == nullptr) {
             problems_[slot] = "could not open " + file + ": " + TTF_GetError();
         } else {
             // Light hinting keeps the rounded letter shapes while sitting on the pixel grid.

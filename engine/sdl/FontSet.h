@@ -2,10 +2,13 @@
 // The game's font in both weights, ready to render: SDL_ttf started, each
 // weight found through fontconfig and opened, and each one's first line
 // rendered, which sets up its shaping and hinting (most of the cost of the
-// first text drawn). The app opens it on a helper thread while the window
+// first text drawn). Each font file is read into memory in one go and the fonts
+// are read from there: opened from the file, the font engine read it in about
+// 550 small reads and 1,640 seeks. The app opens it on a helper thread while the window
 // opens and hands it to the display; after that only the drawing thread uses it.
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -31,6 +34,7 @@ private:
     const TextLibrary* lib_ = nullptr;
     bool started_ = false;
     TTF_Font* fonts_[2] = {nullptr, nullptr};  // regular, bold
+    std::vector<char> files_[2];               // their files' bytes, which the fonts read from
     std::string problems_[2];
 };
 

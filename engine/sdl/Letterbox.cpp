@@ -18,13 +18,15 @@ SDL_Color Pond(float darkness) {
 }  // namespace
 
 void Letterbox::Draw(SDL_Renderer* renderer, int w, int h, const ViewRect& view) {
-    SDL_Color base = Pond(0.5f);
-    SDL_SetRenderDrawColor(renderer, base.r, base.g, base.b, 255);
-    SDL_RenderClear(renderer);
     if (view.w >= w && view.h >= h) return;
     if (w != width_ || h != height_ || !(view == view_)) Build(w, h, view);
+    // The vignette is opaque and covers the whole output: nothing under it needs
+    // clearing, nor blending with. The view's shadow is blended over it.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), shadowFirst_, indices_.data(), shadowIndex_);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
+    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), int(vertices_.size()), indices_.data() + shadowIndex_,
+                       int(indices_.size()) - shadowIndex_);
 }
 
 void Letterbox::Build(int w, int h, const ViewRect& view) {
@@ -55,6 +57,8 @@ void Letterbox::Build(int w, int h, const ViewRect& view) {
     float spread = std::max(6.0f, 0.025f * float(std::max(view.w, view.h)));
     float x0 = float(view.x), y0 = float(view.y), x1 = float(view.x + view.w), y1 = float(view.y + view.h);
     int first = int(vertices_.size());
+    shadowFirst_ = first;
+    shadowIndex_ = int(indices_.size());
     SDL_Color dark{0, 0, 0, 110}, clear{0, 0, 0, 0};
     for (auto [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x1, y1}, std::pair{x0, y1}})
         vertices_.push_back({{x, y}, dark, {0.0f, 0.0f}});

@@ -11,7 +11,8 @@ namespace eng::sdl {
 
 class Letterbox {
 public:
-    // Fills the whole output; the view is drawn over it afterwards.
+    // Fills the output around the view, where the view is drawn afterwards; draws
+    // nothing when the view fills the output.
     void Draw(SDL_Renderer* renderer, int outputWidth, int outputHeight, const ViewRect& view);
 
 private:
@@ -19,6 +20,8 @@ private:
 
     std::vector<SDL_Vertex> vertices_;  // rebuilt only when the window changes
     std::vector<int> indices_;
+    int shadowFirst_ = 0;  // vertices and indices of the view's shadow start here
+    int shadowIndex_ = 0;
     int width_ = 0;
     int height_ = 0;
     ViewRect view_;

@@ -16,7 +16,8 @@ QuadPainter::QuadPainter(SDL_Renderer* renderer) : renderer_(renderer) {
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-void QuadPainter::Draw(SDL_Texture* texture, const Quad& q, SDL_Color color) const {
+void QuadPainter::Draw(SDL_Texture* texture, const Quad& q, SDL_Color color, bool opaque) const {
+    if (opaque) SDL_SetTextureBlendMode(texture, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Upright quads the software renderer already copies as rectangles, with filtering.
     bool upright = std::fabs(q.corner[0].y - q.corner[1].y) < 1e-3f && std::fabs(q.corner[0].x - q.corner[3].x) < 1e-3f &&
                    q.corner[1].x > q.corner[0].x && q.corner[3].y > q.corner[0].y;

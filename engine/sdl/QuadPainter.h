@@ -1,6 +1,10 @@
 #pragma once
 // Draws a texture onto a screen-space quad, tinted by a vertex colour.
 //
+// A fully opaque texture drawn at full alpha is drawn without blending: it hides
+// what is under it either way, and a software graphics driver fills unblended
+// pixels much faster.
+//
 // Quads go through SDL_RenderGeometry, which filters linearly on accelerated
 // renderers. The software renderer (offscreen screenshots, and the fallback
 // when no accelerated renderer starts) samples triangles without filtering,
@@ -15,7 +19,8 @@ namespace eng::sdl {
 class QuadPainter {
 public:
     explicit QuadPainter(SDL_Renderer* renderer);
-    void Draw(SDL_Texture* texture, const Quad& quad, SDL_Color color) const;
+    // opaque: every pixel of the texture is fully opaque.
+    void Draw(SDL_Texture* texture, const Quad& quad, SDL_Color color, bool opaque = false) const;
 
 private:
     // The quad as a rotated copy; false when it is not a rectangle (a sheared quad).

@@ -36,6 +36,15 @@ void SnapToPixels(Quad& q, int width, int height) {
     }
 }
 
+// An upright quad that reaches every pixel of the view.
+bool CoversView(const Quad& q, Vec2 viewSize) {
+    bool upright = std::fabs(q.corner[0].y - q.corner[1].y) < 1e-3f && std::fabs(q.corner[0].x - q.corner[3].x) < 1e-3f &&
+                   std::fabs(q.corner[1].x - q.corner[2].x) < 1e-3f && std::fabs(q.corner[2].y - q.corner[3].y) < 1e-3f;
+    Vec2 lo, hi;
+    q.Bounds(lo, hi);
+    return upright && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= viewSize.x && hi.y >= viewSize.y;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, ArtCache& art, TextCache& text)
@@ -44,9 +53,23 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, ArtCache& art, TextCache& t
 void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     Camera* cam = world.mainCamera();
     ScreenMap map = MakeScreenMap(cam, viewSize);
-    SDL_Color bg = ToSdlColor(cam != nullptr ? cam->background : Camera{}.background);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
+    list_.Build(world);
+    const std::vector<DrawItem>& items = list_.items();
+
+    // An opaque backdrop over the whole view hides the background colour: the
+    // view is cleared only when something could show through.
+    size_t first = 0;
+    SpriteQuad backdrop;
+    if (!items.empty() && items[0].kind == DrawKind::Sprite && !items[0].clipped &&
+        PlaceSprite(items[0], map, world.log(), backdrop) &&
+        backdrop.opaque && backdrop.color.a == 255 && CoversView(backdrop.quad, viewSize)) {
+        quads_.Draw(backdrop.texture, backdrop.quad, backdrop.color, true);
+        first = 1;
+    } else {
+        SDL_Color bg = ToSdlColor(cam != nullptr ? cam->background : Camera{}.background);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     // Particles advance once per world frame, however often the frame is drawn.
@@ -54,9 +77,9 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     simulatedFrame_ = world.frameCount();
     double now = world.time();
 
-    list_.Build(world);
     const ClipBox* clip = nullptr;  // the clip the renderer is set to; none
-    for (const DrawItem& item : list_.items()) {
+    for (size_t i = first; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         if (item.clipped ? clip == nullptr || !(*clip == item.clip) : clip != nullptr) {
             clip = item.clipped ? &item.clip : nullptr;
             SetClip(clip, map);
@@ -102,13 +125,13 @@ void SceneRenderer::SetClip(const ClipBox* clip, const ScreenMap& map) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void SceneRenderer::DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log) {
+bool SceneRenderer::PlaceSprite(const DrawItem& item, const ScreenMap& map, Log& log, SpriteQuad& out) {
     const auto& sprite = static_cast<const Sprite&>(*item.component);
-    if (sprite.picture.empty()) return;
+    if (sprite.picture.empty()) return false;
     SDL_Color color = ToSdlColor(sprite.color, item.alpha);
-    if (color.a == 0) return;
+    if (color.a == 0) return false;
     ArtCache::Picture* picture = art_.Find(sprite.picture, log);
-    if (picture == nullptr) return;
+    if (picture == nullptr) return false;
 
     Affine toScreen = map.worldToScreen * item.matrix;
     Vec2 half = ArtCache::WorldSize(*picture) * 0.5f;
@@ -116,15 +139,22 @@ void SceneRenderer::DrawSprite(const DrawItem& item, const ScreenMap& map, Log& 
     Quad quad = MapRect(toScreen, o.x - half.x, o.y - half.y, o.x + half.x, o.y + half.y);
     Vec2 lo, hi;
     quad.Bounds(lo, hi);
-    if (!map.Visible(lo, hi)) return;
+    if (!map.Visible(lo, hi)) return false;
 
     float detail = std::clamp(sprite.detail, 0.1f, 1.0f);
-    SDL_Texture* texture = art_.Texture(*picture, AxisScale(toScreen) * detail, log);
-    if (texture == nullptr) return;
+    bool opaque = false;
+    SDL_Texture* texture = art_.Texture(*picture, AxisScale(toScreen) * detail, log, &opaque);
+    if (texture == nullptr) return false;
     int width = 0, height = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
     SnapToPixels(quad, width, height);
-    quads_.Draw(texture, quad, color);
+    out = {texture, quad, color, opaque};
+    return true;
+}
+
+void SceneRenderer::DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log) {
+    SpriteQuad s;
+    if (PlaceSprite(item, map, log, s)) quads_.Draw(s.texture, s.quad, s.color, s.opaque);
 }
 
 void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& log) {

@@ -34,6 +34,16 @@ public:
     void ReleaseTextures() { particles_.ReleaseTextures(); }
 
 private:
+    // A sprite as it is about to be drawn.
+    struct SpriteQuad {
+        SDL_Texture* texture = nullptr;
+        Quad quad;
+        SDL_Color color{};
+        bool opaque = false;  // the texture's pixels are all opaque
+    };
+    // The sprite's texture and screen quad; false when it draws nothing (no
+    // picture, transparent, off screen, smaller than a pixel).
+    bool PlaceSprite(const DrawItem& item, const ScreenMap& map, Log& log, SpriteQuad& out);
     void DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log);
     void DrawText(const DrawItem& item, const ScreenMap& map, Log& log);
     // Limits what follows to the clip's rectangle on screen, or lifts the limit (nullptr).

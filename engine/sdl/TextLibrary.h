@@ -14,7 +14,7 @@ namespace eng::sdl {
 #define MIREFEN_TEXT_FUNCTIONS(X)  \
     X(TTF_Init)                    \
     X(TTF_Quit)                    \
-    X(TTF_OpenFont)                \
+    X(TTF_OpenFontRW)              \
     X(TTF_CloseFont)               \
     X(TTF_SetFontHinting)          \
     X(TTF_SetFontSize)             \

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -13,8 +14,10 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Sound.h"
 #include "engine/core/World.h"
+#include "engine/sdl/ArtCache.h"
 #include "engine/sdl/Display.h"
 #include "engine/sdl/DrawList.h"
+#include "engine/sdl/FramePacer.h"
 #include "engine/sdl/PointerInput.h"
 #include "engine/sdl/StraightAlpha.h"
 #include "engine/sdl/Trails.h"
@@ -376,6 +379,105 @@ TEST_F(WorldFixture, OffscreenDrawShowsArtAndLogsAMissingPictureOnce) {
     int mentions = 0;
     for (const std::string& line : world.log().lines()) mentions += line.find("no_such_picture") != std::string::npos;
     EXPECT_EQ(mentions, 1);
+}
+
+// An opaque picture over the whole view hides the camera's background, so the
+// view is not cleared under it; where it no longer covers the view, the
+// background shows again instead of the last frame.
+TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView) {
+    auto dir = std::filesystem::temp_directory_path() / "sdl_layer_backdrop";
+    std::filesystem::create_directories(dir / "art");
+    auto writeSvg = [&](const char* name, const char* body) {
+        std::FILE* f = std::fopen((dir / "art" / name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">%s</svg>", body);
+        std::fclose(f);
+    };
+    writeSvg("wall.svg", "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>");
+    writeSvg("dot.svg", "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#00ff00\"/>");
+
+    {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ArtCache art(renderer, (dir / "art").string());
+        bool wallOpaque = false, dotOpaque = true;
+        ASSERT_NE(art.Texture(*art.Find("wall", world.log()), 50.0f, world.log(), &wallOpaque), nullptr);
+        ASSERT_NE(art.Texture(*art.Find("dot", world.log()), 50.0f, world.log(), &dotOpaque), nullptr);
+        EXPECT_TRUE(wallOpaque);
+        EXPECT_FALSE(dotOpaque) << "a picture with clear pixels is blended";
+        art.ReleaseTextures();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+
+    world.fixedStep = true;
+    world.CreateObject("Camera").Add<Camera>().background = {1, 0, 0, 1};
+    Object& wall = world.CreateObject("Wall");
+    wall.SetLocalScale(Vec2{20, 20});  // 20 by 20 units: the view is 10 tall
+    wall.Add<Sprite>().picture = "wall";
+    std::string error;
+    DisplayOptions options;
+    options.width = 108;
+    options.height = 192;
+    options.offscreen = true;
+    options.assetsDir = dir.string();
+    auto display = Display::Open(options, error);
+    ASSERT_NE(display, nullptr) << error;
+    auto path = (dir / "frame.png").string();
+    auto shot = [&] {
+        world.Frame({}, 0.0);
+        display->Draw(world);
+        display->Present();
+        std::string failure;
+        EXPECT_TRUE(display->SaveScreenshot(path, failure)) << failure;
+        cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+        EXPECT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+        return png;
+    };
+    auto pixel = [](cairo_surface_t* png, int x, int y) {
+        auto* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
+        return reinterpret_cast<uint32_t*>(row)[x] & 0xFFFFFFu;
+    };
+    cairo_surface_t* covered = shot();
+    EXPECT_EQ(pixel(covered, 2, 2), 0x00FF00u);
+    EXPECT_EQ(pixel(covered, 105, 189), 0x00FF00u);
+    cairo_surface_destroy(covered);
+
+    wall.SetLocalPosition(Vec2{10, 0});  // its left edge on the view's centre line
+    cairo_surface_t* half = shot();
+    EXPECT_EQ(pixel(half, 2, 2), 0xFF0000u) << "the view is cleared where the backdrop left";
+    EXPECT_EQ(pixel(half, 105, 189), 0x00FF00u);
+    cairo_surface_destroy(half);
+    std::filesystem::remove_all(dir);
+}
+
+
+// Frames are due on a fixed schedule: waking late from one wait does not delay
+// the frames after it, a late frame is followed at once, and a stall starts a
+// new schedule instead of a burst of frames to catch up.
+TEST(FramePacer, KeepsAnAbsoluteScheduleAtTheRateAsked) {
+    using namespace std::chrono;
+    using Clock = FramePacer::Clock;
+    const Clock::time_point t0{};
+    auto at = [&](double ms) { return t0 + duration_cast<Clock::duration>(duration<double, std::milli>(ms)); };
+    auto ms = [&](Clock::time_point t) { return duration<double, std::milli>(t - t0).count(); };
+    FramePacer pacer;
+    const double period = 1000.0 / 60.0;
+    EXPECT_NEAR(ms(pacer.Next(at(0), 60)), period, 1e-3);
+    // Woken 0.4 ms late, and the frame took 5 ms: the next is still due two periods in.
+    EXPECT_NEAR(ms(pacer.Next(at(period + 5.4), 60)), 2 * period, 1e-3);
+    // A frame ends 3 ms past its successor's time: that one starts at once, and the
+    // one after keeps to the schedule.
+    EXPECT_NEAR(ms(pacer.Next(at(3 * period + 3), 60)), 3 * period + 3, 1e-3);
+    EXPECT_NEAR(ms(pacer.Next(at(3 * period + 8), 60)), 4 * period, 1e-3);
+    // A stall of half a second: a new schedule from there.
+    EXPECT_NEAR(ms(pacer.Next(at(500), 60)), 500, 1e-3);
+    EXPECT_NEAR(ms(pacer.Next(at(505), 60)), 500 + period, 1e-3);
+    // Over many frames the rate is the one asked for.
+    Clock::time_point now = at(1000), first = now;
+    for (int i = 0; i < 600; ++i) now = pacer.Next(now + microseconds(700), 60) + microseconds(90);  // work, then oversleep
+    EXPECT_NEAR(600.0 / duration<double>(now - first).count(), 60.0, 0.2);
+    EXPECT_EQ(pacer.Next(at(2000), 0), at(2000)) << "no target, no wait";
 }
 
 // A ClipRect cuts what its object and its subtree draw; one inside another is
