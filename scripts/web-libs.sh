@@ -39,19 +39,19 @@ SRC
 
 # Fetches and unpacks one source package (with Debian's patches) into build/web-libs/src/PACKAGE.
 fetch_source() {
-    local spec="$1" name="${1%%=*}"
+    local source_pkg="$1" name="${1%%=*}"
     local dir="$WEB_LIBS/src/$name"
-    [ -f "$dir/.unpacked-${spec#*=}" ] && return 0
+    [ -f "$dir/.unpacked-${source_pkg#*=}" ] && return 0
     ensure_deb_src
     rm -rf "$dir" "$WEB_LIBS/src/download-$name"
     mkdir -p "$WEB_LIBS/src/download-$name"
-    (cd "$WEB_LIBS/src/download-$name" && apt-get source -qq --download-only "$spec" >/dev/null 2>&1 &&
+    (cd "$WEB_LIBS/src/download-$name" && apt-get source -qq --download-only "$source_pkg" >/dev/null 2>&1 &&
         dpkg-source -x ./*.dsc "$dir" >/dev/null 2>&1) || {
-        echo "error: could not fetch the Debian source package $spec (apt-get source)" >&2
+        echo "error: could not fetch the Debian source package $source_pkg (apt-get source)" >&2
         exit 1
     }
     rm -rf "$WEB_LIBS/src/download-$name"
-    touch "$dir/.unpacked-${spec#*=}"
+    touch "$dir/.unpacked-${source_pkg#*=}"
 }
 
 # Runs an Emscripten CMake build of one library and installs it into the prefix.
@@ -105,10 +105,10 @@ build_sqlite3() {
 
 # Builds each library whose version or recipe (its build function's text) changed since it was built.
 build_web_libs() {
-    local spec name builder recipe stamp
+    local source_pkg name builder recipe stamp
     mkdir -p "$WEB_LIBS/src" "$WEB_LIBS/build" "$WEB_PREFIX"
-    for spec in "${WEB_SOURCES[@]}"; do
-        name="${spec%%=*}"
+    for source_pkg in "${WEB_SOURCES[@]}"; do
+        name="${source_pkg%%=*}"
         case "$name" in
             libsdl2) builder=build_sdl2 ;;
             freetype) builder=build_freetype ;;
@@ -117,10 +117,10 @@ build_web_libs() {
         esac
         recipe="$(declare -f "$builder" emcmake_build | sha1sum | cut -c1-12)"
         stamp="$WEB_PREFIX/.built-$name"
-        if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$spec $recipe" ]; then continue; fi
-        echo "Building $spec for the web"
-        fetch_source "$spec"
+        if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$source_pkg $recipe" ]; then continue; fi
+        echo "Building $source_pkg for the web"
+        fetch_source "$source_pkg"
         "$builder"
-        echo "$spec $recipe" >"$stamp"
+        echo "$source_pkg $recipe" >"$stamp"
     done
 }
