@@ -142,13 +142,10 @@ bool SceneRenderer::PlaceSprite(const DrawItem& item, const ScreenMap& map, Log&
     if (!map.Visible(lo, hi)) return false;
 
     float detail = std::clamp(sprite.detail, 0.1f, 1.0f);
-    bool opaque = false;
-    SDL_Texture* texture = art_.Texture(*picture, AxisScale(toScreen) * detail, log, &opaque);
-    if (texture == nullptr) return false;
-    int width = 0, height = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-    SnapToPixels(quad, width, height);
-    out = {texture, quad, color, opaque};
+    ArtCache::Image image = art_.Texture(*picture, AxisScale(toScreen) * detail, log);
+    if (image.texture == nullptr) return false;
+    SnapToPixels(quad, image.width, image.height);
+    out = {image.texture, quad, color, image.opaque};
     return true;
 }
 
