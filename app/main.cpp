@@ -111,6 +111,8 @@ void Update(Session& s) {
         if (lastFrame) break;
         // The audio output opens once the first frame is on screen: opening the
         // device takes a few milliseconds that the first frame need not wait for.
+        // So does the driver's preparation for drawing opaque backdrops.
+        if (frame == 1 && s.display && !s.options.headless) s.display->WarmUpUnblended();
         if (!s.options.headless && !s.mixer) OpenSound(s);
         // The game's frame-rate target, for displays that do not pace frames themselves.
         if (!s.options.headless) std::this_thread::sleep_until(pacer.Next(clock::now(), s.world->targetFrameRate));
