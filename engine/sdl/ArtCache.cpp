@@ -35,7 +35,7 @@ bool AllOpaque(const uint32_t* pixels, int width, int height, int stride) {
 }  // namespace
 
 ArtCache::ArtCache(SDL_Renderer* renderer, std::string artDir, size_t budgetBytes)
-    : renderer_(renderer), dir_(std::move(artDir)), budget_(budgetBytes) {
+    : renderer_(renderer), dir_(std::move(artDir)), budget_(budgetBytes), onDisk_(disk_.HoldsPixels()) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         int most = std::min(info.max_texture_width, info.max_texture_height);

@@ -163,6 +163,8 @@ bool Display::PollEvents(InputState& input) {
     return open;
 }
 
+bool Display::artOnDisk() const { return art_->onDisk(); }
+
 void Display::UseFonts(std::unique_ptr<FontSet> fonts) { text_->UseFonts(std::move(fonts)); }
 
 void Display::UseFullScreen(bool on) {

@@ -74,6 +74,10 @@ public:
     // The game view's size in real pixels; pointer positions are in this space.
     Vec2 viewSize() const { return {float(view_.w), float(view_.h)}; }
 
+    // Whether the disk cache holds rasterised art: false on a first launch, whose
+    // art is all rasterised as it is first drawn.
+    bool artOnDisk() const;
+
     // Draws text with fonts opened ahead (on another thread while the window
     // opened) instead of opening them at the first text.
     void UseFonts(std::unique_ptr<FontSet> fonts);

@@ -105,6 +105,14 @@ void RasterCache::StoreInfo(const std::string& name, uint64_t stamp, const Pictu
     WriteFileAtomically(Entry(name, stamp, ".info"), text.data(), text.size());
 }
 
+bool RasterCache::HoldsPixels() const {
+    if (dir_.empty()) return false;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".argb") return true;
+    return false;
+}
+
 bool RasterCache::LoadPixels(const std::string& name, uint64_t stamp, int width, int height,
                              CachedPixels& out) const {
     if (dir_.empty() || !PlainCacheName(name) || width < 1 || height < 1) return false;

@@ -51,6 +51,8 @@ public:
 
     bool LoadInfo(const std::string& name, uint64_t stamp, PictureInfo& info) const;
     void StoreInfo(const std::string& name, uint64_t stamp, const PictureInfo& info) const;
+    // Whether any raster is stored.
+    bool HoldsPixels() const;
     // Straight-alpha ARGB pixels, width * height of them.
     bool LoadPixels(const std::string& name, uint64_t stamp, int width, int height, CachedPixels& out) const;
     void StorePixels(const std::string& name, uint64_t stamp, int width, int height, const uint32_t* pixels,

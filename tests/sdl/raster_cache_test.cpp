@@ -18,9 +18,11 @@ TEST(RasterCache, StoredPixelsComeBackAndMismatchesMiss) {
     const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "raster_cache_test";
     std::filesystem::remove_all(dir);
     RasterCache cache(dir.string());
+    EXPECT_FALSE(cache.HoldsPixels()) << "a first launch";
     // Three by two pixels, stored from rows four pixels apart.
     const std::vector<uint32_t> rows = {1, 2, 3, 0xdead, 4, 5, 6, 0xbeef};
     cache.StorePixels("leaf", 42, 3, 2, rows.data(), 4);
+    EXPECT_TRUE(cache.HoldsPixels());
 
     CachedPixels got;
     ASSERT_TRUE(cache.LoadPixels("leaf", 42, 3, 2, got));
@@ -63,6 +65,7 @@ TEST(RasterCache, PictureInfoComesBackAndADamagedEntryMisses) {
         EXPECT_EQ(got.flat, info.flat);
         EXPECT_EQ(got.flatColour, info.flatColour);
     }
+    EXPECT_FALSE(cache.HoldsPixels()) << "a picture's size is no raster";
     PictureInfo got;
     EXPECT_FALSE(cache.LoadInfo("shade", 8, got)) << "another stamp";
     for (const char* damaged : {"100 50", "100 50 12g45678", "0 50 -", "100 50 123"}) {
