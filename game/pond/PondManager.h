@@ -26,7 +26,7 @@
 #include "engine/core/Components.h"
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Template.h"
 
 namespace game {
 
