@@ -172,6 +172,7 @@ bool World::LoadScene(int buildNumber) {
     contacts_.Clear();
     sceneNumber_ = buildNumber;
     BuildScene(*this, scene);
+    sceneFade.Start();
     return true;
 }
 
@@ -202,6 +203,7 @@ void World::Frame(const InputState& in, double measuredSeconds) {
     double step = fixedStep ? kFixedStep : std::clamp(measuredSeconds, 0.0, kMaxStep);
     // Paused, no time passes: what draws by the frame time (particles, trails) stands still too.
     dt_ = paused() ? 0.0f : float(step);
+    sceneFade.Advance(step);
     ++frameCount_;
     loadedThisFrame_ = false;
 

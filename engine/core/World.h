@@ -48,6 +48,7 @@
 #include "engine/core/Mailbox.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneFade.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/ViewArea.h"
 
@@ -111,6 +112,8 @@ public:
     // the pond view, not yet at the splash), so this frame is not worth showing.
     bool sceneLoadedThisFrame() const { return loadedThisFrame_; }
     void KeepAcrossLoads(Object& object);
+    // Each load starts the new scene's fade-in (see SceneFade.h); the renderer draws it.
+    SceneFade sceneFade;
     // Shows the player a short message about the game itself, in every scene
     // until it is tapped or its time is over: a clone of the prefab "notice"
     // (see Notice.h) kept across loads; written to the log when there is no such prefab.

@@ -107,6 +107,12 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
         }
     }
     if (clip != nullptr) SetClip(nullptr, map);
+    // A scene that has just come in is still covered by its fade (see SceneFade.h).
+    if (float fade = world.sceneFade.Alpha(); fade > 0.0f) {
+        SDL_Color c = ToSdlColor(world.sceneFade.colour, fade);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
     previousDraw_ = now;
 }
 

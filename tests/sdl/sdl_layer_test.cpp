@@ -551,3 +551,28 @@ TEST_F(WorldFixture, APressedButtonIsDrawnSquashedOnTheFrameOfTheTap) {
     for (int i = 0; i < 12; ++i) world.Frame({}, 0.0);
     EXPECT_FLOAT_EQ(drawnScale(), 1.0f) << "back within 0.16 s";
 }
+
+// A scene that has just come in is drawn under its fade colour, which is gone
+// once the fade's time has passed.
+TEST_F(WorldFixture, AFreshSceneIsDrawnUnderItsFadeUntilTheFadeIsOver) {
+    world.fixedStep = true;
+    world.CreateObject("Camera").Add<Camera>().background = {0, 0, 1, 1};
+    world.sceneFade.colour = {1, 0, 0, 1};
+    world.sceneFade.Start();
+    std::string error;
+    auto display = Display::Open({108, 192, true, MIREFEN_ASSETS_DIR, nullptr}, error);
+    ASSERT_NE(display, nullptr) << error;
+    auto path = (std::filesystem::temp_directory_path() / "sdl_layer_fade.png").string();
+    auto drawn = [&](int frames) {
+        for (int i = 0; i < frames; ++i) world.Frame({}, 0.0);
+        display->Draw(world);
+        display->Present();
+        EXPECT_TRUE(display->SaveScreenshot(path, error)) << error;
+        return Shot(path).pixel(54, 96);
+    };
+    uint32_t first = drawn(1);
+    EXPECT_GT(first >> 16, 0xD0u) << "mostly the fade's red";
+    EXPECT_LT(first & 0xFF, 0x30u);
+    EXPECT_EQ(drawn(11), 0x0000FFu) << "the scene alone 0.2 s after it came in";
+    std::filesystem::remove(path);
+}
