@@ -96,4 +96,47 @@ TEST_F(ContentFiles, ErrorsNameFileObjectAndField) {
     }
 }
 
+// What --dump prints: every kind of field written back as compact JSON text
+// that reads as the value the scene set.
+TEST_F(ContentFiles, FieldsWriteBackAsTheJsonTheyWereReadFrom) {
+    Write("prefabs/planet.json", R"({ "name": "Planet" })");
+    Write("scenes/run.json", R"({ "objects": [
+        { "name": "Camera", "components": [
+            { "type": "ManagerGame", "coins": "/Pool/*", "mainSpeed": 0.1, "coinCount": -7, "planetClone": "planet" },
+            { "type": "Sprite", "picture": "say \"hi\"\n", "color": "#ff8000", "offset": [1e10, -2] },
+            { "type": "Collider", "box": true } ] },
+        { "name": "Pool", "children": [ { "name": "A" }, { "name": "B" } ] },
+        { "name": "Button", "components": [ { "type": "SpottedTadpole" } ] } ] })");
+    eng::Content content(dir.string());
+    eng::World world(store, content, sounds);
+    world.log().echo = false;
+    world.LoadScene(2);
+    struct Case {
+        const char* object;
+        const char* type;
+        const char* field;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"/Camera", "ManagerGame", "coins", R"(["/Pool/A","/Pool/B"])"},
+        {"/Camera", "ManagerGame", "mainSpeed", "0.1"},
+        {"/Camera", "ManagerGame", "coinCount", "-7"},
+        {"/Camera", "ManagerGame", "planetClone", R"("planet")"},
+        {"/Camera", "Sprite", "picture", R"("say \"hi\"\n")"},
+        {"/Camera", "Sprite", "color", "[1.0,0.5019608,0.0,1.0]"},
+        {"/Camera", "Sprite", "offset", "[10000000000.0,-2.0]"},
+        {"/Camera", "Collider", "box", "true"},
+        {"/Button", "SpottedTadpole", "man", "null"},
+    };
+    for (const Case& c : cases) {
+        eng::Object* o = world.FindPath(c.object);
+        ASSERT_NE(o, nullptr) << c.object;
+        const eng::Component* comp = nullptr;
+        for (auto& each : o->components())
+            if (each->type().name == c.type) comp = each.get();
+        ASSERT_NE(comp, nullptr) << c.type;
+        EXPECT_EQ(comp->type().FindField(c.field)->write(*comp), c.json) << c.type << "." << c.field;
+    }
+}
+
 }  // namespace

@@ -100,7 +100,7 @@ TEST(PondFrame, OpenPanelsRefuseTheOtherPanels) {
     EXPECT_FALSE(pd->Find("/CharacterMenu").activeSelf());
     EXPECT_FALSE(pd->Find("/Credit").activeSelf());
     EXPECT_FALSE(pd->Find("/ChoosePlace").activeSelf());
-    EXPECT_FALSE(pond.characterMenuDown);
+    EXPECT_FALSE(pd->tw.shared.characterMenuDown);
     // Closing the shop lets them in again.
     pd->TapObject(pd->Find("/Shop/Close"));
     EXPECT_FALSE(pd->Find("/Shop").activeSelf());
@@ -115,8 +115,8 @@ TEST(PondFrame, CharacterMenuComesDownAndAChosenCharacterIsSaved) {
     auto pd = Settled({{"FreeTadCode", 21}, {"FreeTadLevelCode", 11}});
     pd->TapObject(pd->Find("/CharacterButton"));
     game::PondManager& pond = *pd->pond;
-    EXPECT_TRUE(game::PondManager::characterMenuDown);
-    ASSERT_TRUE(pd->RunUntil([&] { return !game::PondManager::characterMenuDown; }));
+    EXPECT_TRUE(pd->tw.shared.characterMenuDown);
+    ASSERT_TRUE(pd->RunUntil([&] { return !pd->tw.shared.characterMenuDown; }));
     EXPECT_TRUE(pd->Find("/CharacterMenu/Strip/Character25").activeSelf());  // page two shown on arrival
     eng::Object& two = pd->Find("/CharacterMenu/Strip/Character02");
     EXPECT_TRUE(two.Get<eng::Collider>()->enabled);
@@ -149,9 +149,9 @@ TEST(PondFrame, BuyingTheFirstTurtle) {
     EXPECT_EQ(saved.GetInt("TurtleCode"), 1);
     EXPECT_EQ(pd->pond->turtlePrice, 5000);
     EXPECT_EQ(pd->Find("/Shop/Window/Strip/Turtles/Buy2/Price").Get<eng::TextLabel>()->text, "     5000");
-    EXPECT_EQ(game::Preloader::turtleNum, 1);
-    EXPECT_TRUE(game::Preloader::turtle1);
-    EXPECT_TRUE(game::Preloader::sendTurtleCount);
+    EXPECT_EQ(pd->tw.shared.turtleNum, 1);
+    EXPECT_TRUE(pd->tw.shared.turtle1);
+    EXPECT_TRUE(pd->tw.shared.sendTurtleCount);
     EXPECT_TRUE(pd->Find("/Turtle1").activeSelf());
     EXPECT_TRUE(pd->Find("/Shop/Window/Strip/Turtles/Buy1/Owned").activeSelf());
     EXPECT_FALSE(pd->Find("/Shop").activeSelf());
@@ -175,8 +175,8 @@ TEST(PondFrame, TurtlePurchaseRefusals) {
     auto owner = std::make_unique<PondDriver>();
     owner->tw.store.SetInt("Mission", 9);
     owner->tw.store.SetInt("CoinCount", 9000);
-    game::Preloader::turtle1 = true;
-    game::Preloader::turtleNum = 1;
+    owner->tw.shared.turtle1 = true;
+    owner->tw.shared.turtleNum = 1;
     owner->Load();
     EXPECT_EQ(owner->pond->turtlePrice, 5000);
     EXPECT_TRUE(owner->Find("/Turtle1").activeSelf());

@@ -62,6 +62,7 @@ int Prepare(Session& s) {
         return 1;
     }
     s.world = std::make_unique<eng::World>(*s.store, *s.content, s.sounds);
+    s.world->sessionState = &s.shared;
     s.world->fixedStep = s.options.headless;
     const char* trace = std::getenv("MIREFEN_TRACE");
     s.world->log().echoTrace = trace != nullptr && std::string_view(trace) == "1";

@@ -14,18 +14,6 @@
 
 namespace eng {
 
-namespace {
-std::vector<std::function<void()>>& StaticResets() {
-    static std::vector<std::function<void()>> resets;
-    return resets;
-}
-}  // namespace
-
-void World::AddStaticReset(std::function<void()> reset) { StaticResets().push_back(std::move(reset)); }
-void World::ResetStatics() {
-    for (auto& r : StaticResets()) r();
-}
-
 World::World(Store& store, const Content& content, const SoundBank& sounds)
     : store_(&store), content_(&content), sounds_(&sounds), scheduler_(time_) {}
 

@@ -66,6 +66,7 @@ class Content;
 class GameServices;
 class Press;
 class RewardedVideo;
+class SessionState;
 class SoundBank;
 class Store;
 struct Blueprint;
@@ -186,9 +187,10 @@ public:
     void Resume();
     bool paused() const { return pauseCard_.get() != nullptr; }
 
-    // Class-level game state registers its reset here; ResetStatics puts all of it back.
-    static void AddStaticReset(std::function<void()> reset);
-    static void ResetStatics();
+    // ----- the game's session state -----
+    // Set by the app (or a test) before the first scene; it owns the state and
+    // keeps it for as long as the world, so each world starts from a fresh one.
+    SessionState* sessionState = nullptr;
 
     // Bumped whenever activity or parents change; objects cache their hierarchy state on it.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/SharedState.h"
 #include "game/Show.h"
 #include "game/Tags.h"
 #include "game/catalogue/TadpoleInfo.h"
@@ -19,8 +20,6 @@ namespace game {
 
 using eng::Vec2;
 using eng::Vec3;
-
-bool ManagerGame::die = false;
 
 ManagerGame::ManagerGame() = default;
 
@@ -35,7 +34,7 @@ void ManagerGame::Setup() {
     if (starText) starText->text = StarText();
     PlanStar();
     DressPlayer();
-    die = false;
+    Shared(world()).die = false;
     DrawFirstCoolDown();
     ClonePlanet();  // two planets above the scene's first ones
     ClonePlanet();
@@ -164,7 +163,7 @@ void ManagerGame::OpenHuntWindow() {
     GenerateSpottedIndex();
     // A kind already living in the pond is redrawn, at most twice.
     for (int pass = 0; pass < 2; ++pass) {
-        for (int32_t kind : Preloader::activeIndexes) {
+        for (int32_t kind : Shared(world()).activeIndexes) {
             if (kind == spottedIndex) {
                 GenerateSpottedIndex();
                 break;

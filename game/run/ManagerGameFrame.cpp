@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/SharedState.h"
 #include "game/Tags.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
@@ -175,15 +176,15 @@ void ManagerGame::SpawnAfterHyperJump() {
 }
 
 void ManagerGame::Death() {
-    if (!die) return;
+    if (!Shared(world()).die) return;
     if (disableClick) {
         // A loss while taps are locked (hunt window, right after a revive) is dropped.
-        die = false;
+        Shared(world()).die = false;
         return;
     }
     if (goDown == 1 || goDown == 2) return;  // a window is in; the loss stays pending
     if (invincible) {
-        die = false;
+        Shared(world()).die = false;
         if (infiniteReviveRoutine != 0) StopRoutine(infiniteReviveRoutine);
         infiniteReviveRoutine = StartRoutine(InfiniteRevive());
     } else {
