@@ -8,7 +8,7 @@
 
 namespace game {
 
-inline constexpr eng::Color kPriceRedOnLight{0.66f, 0.0f, 0.0f, 1.0f};   // #a80000: the revive button, the shop's cards
+inline constexpr eng::Color kPriceRedOnLight{0.58f, 0.0f, 0.0f, 1.0f};   // #940000: the revive button, the shop's cards
 inline constexpr eng::Color kPriceRedOnDark{1.0f, 0.667f, 0.635f, 1.0f};  // #ffaaa2: the pond's coin counter
 
 }  // namespace game
