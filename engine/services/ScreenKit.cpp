@@ -23,8 +23,9 @@ Object& OpenScreen(World& world, const std::string& name, Color backdrop) {
     Object& screen = world.CreateObject(name);
     screen.SetLayer(kScreenLayer);
     if (Camera* cam = world.mainCamera()) screen.SetPosition(cam->object().position().xy());
-    // Wider than any phone or window: the view is 10 units tall.
-    AddPicture(screen, "Backdrop", {}, "overlay", {30.0f, 12.0f}, backdrop);
+    // Larger than the view of any phone or window: it is 10 units tall at 9:16
+    // and 13 at 9:21.
+    AddPicture(screen, "Backdrop", {}, "overlay", {30.0f, 30.0f}, backdrop);
     Collider& blocker = screen.Add<Collider>();
     blocker.box = true;
     blocker.size = {3000.0f, 1200.0f};
