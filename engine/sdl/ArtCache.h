@@ -53,7 +53,7 @@ public:
 
     struct Raster {
         SDL_Texture* texture = nullptr;  // owned
-        float pixelsPerUnit = 0.0f;      // screen pixels per world unit it was made for; 0
+        float pixelsPerUnit = 0.0f;      // screen pixels per world unit asked for (its own, unless capped); 0
         size_t bytes = 0;                // texture memory; 0
         uint64_t lastUsed = 0;           // frame number of its last draw; 0
         bool opaque = false;             // every pixel fully opaque: may be drawn without blending; false

@@ -451,6 +451,38 @@ TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView
     std::filesystem::remove_all(dir);
 }
 
+// A picture asked for larger than the renderer's textures can be is drawn at the
+// limit, once: the frames after ask for the same size and get the same raster.
+TEST_F(WorldFixture, ArtAskedForBeyondTheTextureLimitIsDrawnOnce) {
+    auto dir = std::filesystem::temp_directory_path() / "sdl_layer_capped";
+    std::filesystem::create_directories(dir);
+    std::FILE* f = std::fopen((dir / "sky.svg").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><rect width=\"100\" "
+                    "height=\"100\" fill=\"#3080ff\"/></svg>");
+    std::fclose(f);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        ArtCache art(renderer, dir.string());
+        ArtCache::Picture* sky = art.Find("sky", world.log());
+        ASSERT_NE(sky, nullptr);
+        SDL_Texture* first = art.Texture(*sky, 6000.0f, world.log());  // 6000 pixels wide at this size
+        ASSERT_NE(first, nullptr);
+        int w = 0, h = 0;
+        SDL_QueryTexture(first, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, 4096);
+        const size_t bytes = art.textureBytes();
+        for (int frame = 0; frame < 3; ++frame) {
+            art.BeginFrame();
+            EXPECT_EQ(art.Texture(*sky, 6000.0f, world.log()), first);
+        }
+        EXPECT_EQ(art.textureBytes(), bytes);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    std::filesystem::remove_all(dir);
+}
 
 // Frames are due on a fixed schedule: waking late from one wait does not delay
 // the frames after it, a late frame is followed at once, and a stall starts a
