@@ -9,6 +9,7 @@
 #include "game/progress/Countdown.h"
 #include "game/progress/TimeStamp.h"
 #include "game/shell/Preloader.h"
+#include "game/shell/PriceColours.h"
 #include "tests/support/PondDriver.h"
 
 namespace {
@@ -209,7 +210,7 @@ TEST(PondFeeding, TooFewCoinsTurnTheCounterRed) {
     auto pd = StartPond({{"Mission", 4}, {"CoinCount", 4}, {"CollectedCoin", 1}});
     pd->TapObject(pd->Find("/Feed/Button"));
     EXPECT_EQ(pd->tw.store.GetInt("CoinCount"), 4);
-    EXPECT_EQ(pd->Find("/Hud/CoinText").Get<eng::TextLabel>()->color, (eng::Color{1, 0, 0, 1}));
+    EXPECT_EQ(pd->Find("/Hud/CoinText").Get<eng::TextLabel>()->color, game::kPriceRedOnDark);
     EXPECT_FALSE(pd->Find("/FeedSpace").activeSelf());
     EXPECT_TRUE(pd->Find("/Feed/Button").activeSelf());
 }

@@ -10,6 +10,7 @@
 #include "game/pond/panels/PageManager.h"
 #include "game/pond/panels/SwipeManager.h"
 #include "game/shell/Preloader.h"
+#include "game/shell/PriceColours.h"
 #include "tests/support/PondDriver.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST(PondFrame, TurtlePurchaseRefusals) {
     OpenShop(*poor);
     poor->TapObject(poor->Find("/Shop/Window/Strip/Turtles/Buy1"));
     EXPECT_FALSE(poor->Find("/Shop/Confirmation").activeSelf());
-    EXPECT_EQ(poor->Find("/Shop/Window/Strip/Turtles/Buy3/Price").Get<eng::TextLabel>()->color, (eng::Color{1, 0, 0, 1}));
+    EXPECT_EQ(poor->Find("/Shop/Window/Strip/Turtles/Buy3/Price").Get<eng::TextLabel>()->color, game::kPriceRedOnLight);
     // Closed and opened again, the prices show their own colour.
     const eng::Color own = poor->Find("/Shop/Window/Strip/Corals/Basic/Price").Get<eng::TextLabel>()->color;
     poor->TapObject(poor->Find("/Shop/Close"));

@@ -20,6 +20,7 @@
 #include "game/run/ManagerGame.h"
 #include "game/run/actors/Invincible.h"
 #include "game/shell/Preloader.h"
+#include "game/shell/PriceColours.h"
 #include "tests/support/RunDriver.h"
 
 namespace {
@@ -31,7 +32,6 @@ using testing_support::RunDriver;
 using testing_support::StartRun;
 namespace keys = game::keys;
 
-const eng::Color kRed{1, 0, 0, 1};
 
 Object& Find(RunDriver& run, const std::string& path) {
     Object* o = run.tw.world.FindPath(path);
@@ -176,7 +176,7 @@ TEST(RunEnd, CoinRevivePriceStartsFreeAndRisesByTwentyUpToThreeHundred) {
         RunDriver& run = *lost;
         ManagerGame& m = *run.man;
         EXPECT_EQ(m.reviveCoin->text, c.label);
-        EXPECT_EQ(m.reviveCoin->color == kRed, !c.revives) << "the price is red when the coins do not reach it";
+        EXPECT_EQ(m.reviveCoin->color == game::kPriceRedOnLight, !c.revives) << "the price is red when the coins do not reach it";
         run.TapObject(*m.reviveButton);
         EXPECT_EQ(m.revived, c.revives);
         EXPECT_EQ(run.tw.store.GetInt(keys::ReviveCoin), c.priceAfter);

@@ -90,7 +90,7 @@ void OpenSound(Session& s) {
 }
 
 void AddScriptedInput(Session& s, long frame, eng::InputState& input) {
-    s.replay.Apply(frame, s.world->screenSize, input);
+    s.replay.Apply(frame, *s.world, input);
     if (s.options.autoplay) s.bot.Drive(*s.world, input);
 }
 

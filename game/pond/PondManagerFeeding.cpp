@@ -18,6 +18,7 @@
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
 #include "game/progress/TimeStamp.h"
+#include "game/shell/PriceColours.h"
 
 namespace game {
 
@@ -107,7 +108,7 @@ void PondManager::StepFeedButtonAndBar(float dt) {
 void PondManager::Pay(eng::Object& button) {
     eng::Store& saved = store();
     if (saved.GetInt(keys::CoinCount) < payAmountInt) {
-        if (coinText) coinText->color = eng::Color{1.0f, 0.0f, 0.0f, 1.0f};
+        if (coinText) coinText->color = kPriceRedOnDark;
         return;
     }
     RemoveNumPad();

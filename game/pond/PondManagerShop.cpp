@@ -10,11 +10,11 @@
 #include "game/pond/panels/StoreDetails.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
+#include "game/shell/PriceColours.h"
 
 namespace game {
 
 namespace {
-const eng::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const eng::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace
 
@@ -22,8 +22,8 @@ void PondManager::PurchaseRequest(eng::Object& tapped) {
     if (store().GetInt(keys::CoinCount) < turtlePrice) {
         for (auto& tag : turtlePriceTag) {
             if (!tag) continue;
-            if (!(tag->color == kRed)) priceColour_ = tag->color;
-            tag->color = kRed;
+            if (!(tag->color == kPriceRedOnLight)) priceColour_ = tag->color;
+            tag->color = kPriceRedOnLight;
         }
         return;
     }

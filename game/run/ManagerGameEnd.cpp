@@ -15,6 +15,7 @@
 #include "game/progress/Progress.h"
 #include "game/run/ManagerGame.h"
 #include "game/run/actors/Invincible.h"
+#include "game/shell/PriceColours.h"
 
 namespace game {
 
@@ -127,7 +128,7 @@ void ManagerGame::FadeInRevivePrompt() {
     int32_t price = RevivePrice();
     if (reviveCoin) {
         reviveCoin->text = price == 0 ? "Free" : std::to_string(price) + " coins";
-        if (saved.GetInt(keys::CoinCount) < price) reviveCoin->color = {1, 0, 0, 1};
+        if (saved.GetInt(keys::CoinCount) < price) reviveCoin->color = kPriceRedOnLight;
     }
     reviveOrNot = false;
 }

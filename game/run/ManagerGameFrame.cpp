@@ -11,6 +11,7 @@
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
 #include "game/run/ManagerGame.h"
+#include "game/shell/PriceColours.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ void ManagerGame::PromptTaps() {
         eng::Store& saved = store();
         int32_t price = RevivePrice();
         if (saved.GetInt(keys::CoinCount) < price) {
-            if (reviveCoin) reviveCoin->color = {1, 0, 0, 1};
+            if (reviveCoin) reviveCoin->color = kPriceRedOnLight;
             return;
         }
         Revive();
