@@ -381,6 +381,51 @@ TEST_F(WorldFixture, OffscreenDrawShowsArtAndLogsAMissingPictureOnce) {
     EXPECT_EQ(mentions, 1);
 }
 
+// A picture of one colour all over is drawn from one tiny texture at every size,
+// placed on screen as a raster of the size drawn would be; a later start knows
+// it for flat from the disk cache. A picture with anything else in it, even a
+// transparent edge a pixel wide, gets rasters at the sizes drawn.
+TEST_F(WorldFixture, AFlatPictureDrawsFromOneTinyTextureAtEverySize) {
+    auto dir = std::filesystem::temp_directory_path() / "sdl_layer_flat";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto writeSvg = [&](const char* name, const char* body) {
+        std::FILE* f = std::fopen((dir / name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\">%s</svg>", body);
+        std::fclose(f);
+    };
+    writeSvg("plain.svg", "<rect width=\"100\" height=\"50\" fill=\"#336699\" fill-opacity=\"0.5\"/>");
+    writeSvg("framed.svg", "<rect x=\"1\" y=\"1\" width=\"98\" height=\"48\" fill=\"#336699\"/>");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    auto textureSize = [](SDL_Texture* texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        return std::pair{w, h};
+    };
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "a later start, from the disk cache");
+        ArtCache art(renderer, dir.string());
+        ArtCache::Picture& plain = *art.Find("plain", world.log());
+        ArtCache::Image small = art.Texture(plain, 50.0f, world.log());
+        ArtCache::Image large = art.Texture(plain, 3000.0f, world.log());
+        ASSERT_NE(small.texture, nullptr);
+        EXPECT_EQ(large.texture, small.texture);
+        EXPECT_EQ(textureSize(large.texture), (std::pair{3, 3}));
+        EXPECT_EQ((std::pair{small.width, small.height}), (std::pair{50, 25}));
+        EXPECT_EQ((std::pair{large.width, large.height}), (std::pair{3000, 1500}));
+        EXPECT_FALSE(large.opaque) << "half transparent";
+
+        ArtCache::Image framed = art.Texture(*art.Find("framed", world.log()), 1000.0f, world.log());
+        EXPECT_EQ(textureSize(framed.texture), (std::pair{1000, 500})) << "a clear edge is not one colour";
+        EXPECT_LT(art.textureBytes(), size_t(1000 * 500 * 4 + 100));
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    std::filesystem::remove_all(dir);
+}
+
 // An opaque picture over the whole view hides the camera's background, so the
 // view is not cleared under it; where it no longer covers the view, the
 // background shows again instead of the last frame.
@@ -400,11 +445,12 @@ TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
         ArtCache art(renderer, (dir / "art").string());
-        bool wallOpaque = false, dotOpaque = true;
-        ASSERT_NE(art.Texture(*art.Find("wall", world.log()), 50.0f, world.log(), &wallOpaque), nullptr);
-        ASSERT_NE(art.Texture(*art.Find("dot", world.log()), 50.0f, world.log(), &dotOpaque), nullptr);
-        EXPECT_TRUE(wallOpaque);
-        EXPECT_FALSE(dotOpaque) << "a picture with clear pixels is blended";
+        ArtCache::Image wallImage = art.Texture(*art.Find("wall", world.log()), 50.0f, world.log());
+        ArtCache::Image dotImage = art.Texture(*art.Find("dot", world.log()), 50.0f, world.log());
+        ASSERT_NE(wallImage.texture, nullptr);
+        ASSERT_NE(dotImage.texture, nullptr);
+        EXPECT_TRUE(wallImage.opaque);
+        EXPECT_FALSE(dotImage.opaque) << "a picture with clear pixels is blended";
         art.ReleaseTextures();
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
