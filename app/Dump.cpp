@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -38,7 +40,7 @@ bool DumpObject(const eng::World& world, const std::string& target, std::string&
         if (!IsLive(*c)) continue;
         nlohmann::json fields = nlohmann::json::object();
         fields["enabled"] = c->enabled;
-        for (auto& f : c->type().fields) fields[f.name] = f.write(*c);
+        for (auto& f : c->type().fields) fields[f.name] = nlohmann::json::parse(f.write(*c));
         j[c->type().name] = fields;
     }
     out = j.dump(2);

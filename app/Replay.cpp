@@ -6,9 +6,12 @@
 
 #include <cerrno>
 #include <charconv>
+#include <iostream>
 #include <sstream>
 
+#include "app/BotTaps.h"
 #include "engine/core/Printable.h"
+#include "engine/core/World.h"
 
 namespace {
 
@@ -100,9 +103,12 @@ bool Replay::LoadText(const std::string& name, const std::string& text, std::str
         if (frame < 1) return fail("frame numbers start at 1");
         if (!(words >> verb)) return fail("expected tap, hold, release or back after the frame number");
         Event e{};
-        if (verb == "tap" || verb == "hold") {
+        if (verb == "tap" && words >> std::ws && words.peek() == '/') {
+            e.kind = Event::kTap;
+            words >> e.path;
+        } else if (verb == "tap" || verb == "hold") {
             e.kind = verb == "tap" ? Event::kTap : Event::kHold;
-            if (!(words >> e.x >> e.y)) return fail(verb + " needs X Y");
+            if (!(words >> e.x >> e.y)) return fail(verb + (verb == "tap" ? " needs X Y or an object's path" : " needs X Y"));
             if (e.x < 0 || e.x > 1 || e.y < 0 || e.y > 1) return fail("X and Y are fractions of the view, 0 to 1");
         } else if (verb == "release") {
             e.kind = Event::kRelease;
@@ -117,15 +123,26 @@ bool Replay::LoadText(const std::string& name, const std::string& text, std::str
     }
     return true;
 }
-void Replay::Apply(long frame, eng::Vec2 size, eng::InputState& input) {
+void Replay::Apply(long frame, const eng::World& world, eng::InputState& input) {
+    const eng::Vec2 size = world.screenSize;
     auto [from, to] = events_.equal_range(frame);
     for (auto it = from; it != to; ++it) {
         const Event& e = it->second;
         switch (e.kind) {
             case Event::kTap:
+                if (!e.path.empty()) {
+                    eng::Vec2 point;
+                    if (!bot::FindTapPoint(world, world.FindPath(e.path), point)) {
+                        std::cerr << "mirefen: replay frame " << frame << ": nothing to tap at " << eng::Quoted(e.path)
+                                  << "\n";
+                        break;
+                    }
+                    at_ = world.WorldToScreen(point);
+                } else {
+                    at_ = {e.x * size.x, e.y * size.y};
+                }
                 input.tap = true;
                 held_ = true;
-                at_ = {e.x * size.x, e.y * size.y};
                 break;
             case Event::kHold:
                 held_ = true;

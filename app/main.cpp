@@ -14,6 +14,7 @@
 #include "engine/sdl/FontFinder.h"
 #include "engine/sdl/FontSet.h"
 #include "engine/sdl/FramePacer.h"
+#include "engine/sdl/VectorLibrary.h"
 #include "engine/store/SavePaths.h"
 #include "game/GameTypes.h"
 
@@ -24,6 +25,19 @@ namespace {
 // window is ready; at the main thread's priority they delayed its opening by
 // a few milliseconds.
 void YieldToTheWindow() { setpriority(PRIO_PROCESS, 0, 10); }
+
+// On a first launch the art is rasterised as it is first drawn, which loads the
+// vector libraries (some 15 ms); they load on a helper while the graphics driver
+// prepares the first drawing. A start that finds rasterised art on disk seldom
+// needs them, and loads nothing. No thread may be started meanwhile: a new
+// thread waits for the loading to end.
+std::future<void> LoadVectorsIfArtIsNew(const Session& s) {
+    if (!s.display || s.display->artOnDisk()) return {};
+    return std::async(std::launch::async, [] {
+        std::string unused;  // a library that is missing is reported by the first picture drawn
+        eng::sdl::VectorLibrary::Get(unused);
+    });
+}
 
 int Initialise(Session& s) {
     // The world is made, and the fonts opened, while the window opens: most of
@@ -72,7 +86,7 @@ int Initialise(Session& s) {
 }
 
 // Runs frames until the window closes, the game quits or the frame count is reached.
-void Update(Session& s) {
+void Update(Session& s, std::future<void>& vectors) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     eng::sdl::FramePacer pacer;  // windowed frames, on the world's target rate
@@ -100,6 +114,7 @@ void Update(Session& s) {
         if (frame == 1 && s.display && !s.options.headless) {
             // The graphics driver prepares the first draw while the first frame runs.
             auto first = std::async(std::launch::async, [&] { s.world->Frame(input, measured); });
+            vectors = LoadVectorsIfArtIsNew(s);
             s.display->WarmUp();
             first.get();
         } else {
@@ -111,6 +126,8 @@ void Update(Session& s) {
         if (lastFrame) break;
         // The audio output opens once the first frame is on screen: opening the
         // device takes a few milliseconds that the first frame need not wait for.
+        // So does the driver's preparation for drawing opaque backdrops.
+        if (frame == 1 && s.display && !s.options.headless) s.display->WarmUpUnblended();
         if (!s.options.headless && !s.mixer) OpenSound(s);
         // The game's frame-rate target, for displays that do not pace frames themselves.
         if (!s.options.headless) std::this_thread::sleep_until(pacer.Next(clock::now(), s.world->targetFrameRate));
@@ -151,9 +168,10 @@ int main(int argc, char** argv) {
     if (s.options.progress) return RunProgressCommand(s.options.progressArgs, s.options.savePath, std::cout, std::cerr);
     if (s.options.leaderboards) return RunLeaderboardsCommand(s.options, s.options.savePath, std::cout, std::cerr);
     if (int code = Initialise(s); code != 0) return code;
+    std::future<void> vectors;  // waited for on leaving main
     s.bot.watchVideos = s.options.video == "ready";
     try {
-        Update(s);
+        Update(s, vectors);
     } catch (const eng::LoadError& e) {
         // A prefab cloned during play, or a scene loaded by the game, turned out bad.
         std::cerr << "mirefen: " << e.what() << "\n";

@@ -12,9 +12,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/store/MemoryStore.h"
+#include "game/SharedState.h"
 #include "game/pond/PondManager.h"
 #include "game/progress/Keys.h"
-#include "game/shell/Preloader.h"
 
 namespace bench {
 
@@ -38,19 +38,17 @@ inline void SaveFullCollection(eng::Store& store) {
 // time: its feeding clock started at tick 0.
 struct PondSession {
     eng::MemoryStore store;
+    game::SharedState shared;
     eng::World world;
 
     explicit PondSession(bool full) : world(store, SharedContent(), SharedSounds()) {
-        eng::World::ResetStatics();
-        game::PondManager::splashScreen = true;
-        game::Preloader::chosePlace = true;
+        world.sessionState = &shared;
+        shared.splashScreen = true;
+        shared.chosePlace = true;
         if (full) {
             SaveFullCollection(store);
-            for (bool* t : {&game::Preloader::turtle1, &game::Preloader::turtle2, &game::Preloader::turtle3,
-                            &game::Preloader::turtle4, &game::Preloader::turtle5, &game::Preloader::turtle6,
-                            &game::Preloader::turtle7, &game::Preloader::turtle8})
-                *t = true;
-            game::Preloader::turtleNum = 8;
+            for (int n = 1; n <= 8; ++n) *shared.TurtleFlag(n) = true;
+            shared.turtleNum = 8;
             store.SetInt(game::keys::TurtleCode, 11111111);
         }
         store.SetInt(game::keys::Mission, 9);
@@ -99,7 +97,7 @@ inline std::unique_ptr<PondSession> FeedingPond(bool full, std::string& why) {
 // frame timed belongs to a feed.
 inline double Drop(PondSession& s, int turn) {
     static constexpr eng::Vec2 kSpots[] = {{-1.2f, 1.5f}, {1.2f, -1.0f}, {0.0f, -2.5f}, {-0.8f, 2.8f}};
-    game::PondManager::feedAmountInt = 0;
+    s.shared.feedAmountInt = 0;
     eng::InputState input;
     bot::TapAt(s.world, kSpots[turn % 4], input);
     return s.Frame(input);

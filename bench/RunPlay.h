@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/store/MemoryStore.h"
+#include "game/SharedState.h"
 #include "game/progress/Keys.h"
 #include "game/run/ManagerGame.h"
 
@@ -22,11 +23,12 @@ constexpr int kRunScene = 2;
 // fixed 1/60 s step, the second area (its kind table draws every planet kind).
 struct RunSession {
     eng::MemoryStore store;
+    game::SharedState shared;
     eng::World world;
     Autoplay bot;
 
     explicit RunSession(uint64_t seed) : world(store, SharedContent(), SharedSounds()) {
-        eng::World::ResetStatics();
+        world.sessionState = &shared;
         store.SetInt(game::keys::PlaceIndex, 1);
         world.fixedStep = true;
         world.log().echo = false;

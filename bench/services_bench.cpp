@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/services/SharedServices.h"
 #include "engine/store/SqliteStore.h"
+#include "game/SharedState.h"
 #include "game/shell/LeaderboardIds.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/RedisServer.h"
@@ -31,6 +32,7 @@ namespace {
 struct ServicedRun {
     std::string path;
     std::unique_ptr<eng::SqliteStore> store;
+    game::SharedState sharedState;
     std::unique_ptr<eng::World> world;
     std::unique_ptr<eng::BoardBook> book;
     std::unique_ptr<eng::LocalGameServices> services;
@@ -45,9 +47,9 @@ struct ServicedRun {
                    .string();
         std::filesystem::remove(path);
         std::filesystem::remove(path + "-wal");
-        eng::World::ResetStatics();
         store = eng::SqliteStore::Open(path);
         world = std::make_unique<eng::World>(*store, bench::SharedContent(), bench::SharedSounds());
+        world->sessionState = &sharedState;
         world->fixedStep = true;
         world->log().echo = false;
         world->random().Seed(1);

@@ -6,6 +6,8 @@
 
 #include "app/CommandLine.h"
 #include "app/Replay.h"
+#include "engine/core/Components.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -63,20 +65,33 @@ TEST(CommandLine, RejectsBadOptionsAndValues) {
     }
 }
 
-TEST(Replay, AppliesEventsByFrameInViewFractions) {
+TEST(Replay, AppliesEventsByFrameInViewFractionsOrOnAnObject) {
+    testing_support::TestWorld tw;
+    tw.world.screenSize = {200, 400};
+    eng::Object& button = tw.world.CreateObject("Button");
+    button.SetLocalPosition(eng::Vec2{1.0f, 2.0f});
+    button.Add<eng::Collider>().radius = 0.5f;
     Replay r;
     std::string error;
-    ASSERT_TRUE(r.LoadText("r", "# warm-up\n\n3 tap 0.5 0.25\n4 release\n6 back  # leave\n", error)) << error;
-    eng::Vec2 size{200, 400};
-    eng::InputState f3, f4, f6;
-    r.Apply(3, size, f3);
-    r.Apply(4, size, f4);
-    r.Apply(6, size, f6);
+    ASSERT_TRUE(r.LoadText("r",
+                           "# warm-up\n\n3 tap 0.5 0.25\n4 release\n6 back  # leave\n"
+                           "7 tap /Button\n8 tap /Nowhere\n",
+                           error))
+        << error;
+    eng::InputState f3, f4, f6, f7, f8;
+    r.Apply(3, tw.world, f3);
+    r.Apply(4, tw.world, f4);
+    r.Apply(6, tw.world, f6);
+    r.Apply(7, tw.world, f7);
+    r.Apply(8, tw.world, f8);
     EXPECT_TRUE(f3.tap && f3.held);
     EXPECT_FLOAT_EQ(f3.pointer.x, 100.0f);
     EXPECT_FLOAT_EQ(f3.pointer.y, 100.0f);
     EXPECT_FALSE(f4.tap || f4.held);
     EXPECT_TRUE(f6.back);
+    EXPECT_TRUE(f7.tap);
+    EXPECT_EQ(f7.pointer, tw.world.WorldToScreen({1.0f, 2.0f})) << "at the object's collider";
+    EXPECT_FALSE(f8.tap) << "no such object: no tap";
 }
 
 TEST(Replay, ABadLineIsNamedByNumber) {
@@ -87,7 +102,9 @@ TEST(Replay, ABadLineIsNamedByNumber) {
     const Case cases[] = {
         {"1 tap 0.5 0.5\nten tap 0.1 0.1\n", "r.txt:2: expected a frame number"},
         {"\n\n5 jump\n", "r.txt:3: unknown event \"jump\""},
-        {"5 tap 0.5\n", "r.txt:1: tap needs X Y"},
+        {"5 tap 0.5\n", "r.txt:1: tap needs X Y or an object's path"},
+        {"5 hold /Button\n", "r.txt:1: hold needs X Y"},
+        {"5 tap /Button now\n", "r.txt:1: unexpected \"now\""},
         {"5 tap 1.5 0.5\n", "r.txt:1: X and Y are fractions"},
         {"0 back\n", "r.txt:1: frame numbers start at 1"},
         {"5 back now\n", "r.txt:1: unexpected \"now\""},

@@ -8,6 +8,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/services/BoardScreen.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameTypes.h"
 #include "engine/core/Sound.h"
@@ -93,6 +94,68 @@ TEST_F(ContentFiles, ErrorsNameFileObjectAndField) {
         Write("scenes/run.json", c.scene);
         std::string error = LoadRun();
         EXPECT_NE(error.find(c.expect), std::string::npos) << "got: " << error;
+    }
+}
+
+// What --dump prints: every kind of field written back as compact JSON text
+// that reads as the value the scene set.
+TEST_F(ContentFiles, FieldsWriteBackAsTheJsonTheyWereReadFrom) {
+    Write("prefabs/planet.json", R"({ "name": "Planet" })");
+    Write("scenes/run.json", R"({ "objects": [
+        { "name": "Camera", "components": [
+            { "type": "ManagerGame", "coins": "/Pool/*", "mainSpeed": 0.1, "coinCount": -7, "planetClone": "planet" },
+            { "type": "Sprite", "picture": "say \"hi\"\n", "color": "#ff8000", "offset": [1e10, -2] },
+            { "type": "Collider", "box": true } ] },
+        { "name": "Pool", "children": [ { "name": "A" }, { "name": "B" } ] },
+        { "name": "Button", "components": [ { "type": "SpottedTadpole" } ] } ] })");
+    eng::Content content(dir.string());
+    eng::World world(store, content, sounds);
+    world.log().echo = false;
+    world.LoadScene(2);
+    struct Case {
+        const char* object;
+        const char* type;
+        const char* field;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"/Camera", "ManagerGame", "coins", R"(["/Pool/A","/Pool/B"])"},
+        {"/Camera", "ManagerGame", "mainSpeed", "0.1"},
+        {"/Camera", "ManagerGame", "coinCount", "-7"},
+        {"/Camera", "ManagerGame", "planetClone", R"("planet")"},
+        {"/Camera", "Sprite", "picture", R"("say \"hi\"\n")"},
+        {"/Camera", "Sprite", "color", "[1.0,0.5019608,0.0,1.0]"},
+        {"/Camera", "Sprite", "offset", "[10000000000.0,-2.0]"},
+        {"/Camera", "Collider", "box", "true"},
+        {"/Button", "SpottedTadpole", "man", "null"},
+    };
+    for (const Case& c : cases) {
+        eng::Object* o = world.FindPath(c.object);
+        ASSERT_NE(o, nullptr) << c.object;
+        const eng::Component* comp = nullptr;
+        for (auto& each : o->components())
+            if (each->type().name == c.type) comp = each.get();
+        ASSERT_NE(comp, nullptr) << c.type;
+        EXPECT_EQ(comp->type().FindField(c.field)->write(*comp), c.json) << c.type << "." << c.field;
+    }
+}
+
+// The boards screen is the game's prefab: without it, or without the list it
+// fills, no screen opens, the game is not left waiting under a modal, and the
+// log says why.
+TEST_F(ContentFiles, ABoardsScreenWithoutItsPrefabOpensNothingAndSaysSo) {
+    for (const char* prefab : {"", R"({ "name": "Leaderboards", "components": [ { "type": "BoardScreen" } ] })"}) {
+        SCOPED_TRACE(*prefab ? "no Card/Boards" : "no prefab");
+        fs::remove(dir / "prefabs/boards.json");
+        if (*prefab) Write("prefabs/boards.json", prefab);
+        eng::Content content(dir.string());
+        eng::World world(store, content, sounds);
+        world.log().echo = false;
+        EXPECT_EQ(eng::BoardScreen::Open(world, {{"Best score", {}}}, "ann", eng::BoardScreen::Note::kNone), nullptr);
+        EXPECT_EQ(world.modal(), nullptr);
+        EXPECT_TRUE(world.log().Mentions("no prefab \"boards\""));
+        world.Frame(eng::InputState{}, 0.0);
+        EXPECT_EQ(world.FindPath("/Leaderboards"), nullptr);
     }
 }
 

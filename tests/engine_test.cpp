@@ -2,6 +2,7 @@
 // contacts, the point test, scenes and the frame clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -516,6 +517,36 @@ TEST_F(Engine, SceneLoadReplacesEverythingButSurvivors) {
     EXPECT_FALSE(tw.world.LoadScene(3));
     EXPECT_NE(tw.world.FindPath("/Camera"), nullptr);
     EXPECT_TRUE(tw.world.log().Contains("no scene with build number 3; load ignored"));
+}
+
+// The fade holds nothing back: the scene a frame asks for is loaded at that
+// frame's end and runs from the next, under a cover that falls evenly to
+// nothing over 0.2 s of frames; a pause does not leave it standing.
+TEST_F(Engine, ANewSceneRunsAtOnceUnderAShortFade) {
+    EXPECT_EQ(tw.world.sceneFade.Alpha(), 0.0f) << "no cover before the first scene";
+    ASSERT_TRUE(tw.world.LoadScene(2));
+    EXPECT_EQ(tw.world.sceneFade.Alpha(), 1.0f);
+    tw.Run(20);
+    EXPECT_EQ(tw.world.sceneFade.Alpha(), 0.0f);
+
+    tw.world.RequestScene(2);
+    int64_t asked = tw.world.frameCount() + 1;
+    tw.Run(1);
+    ASSERT_TRUE(tw.world.sceneLoadedThisFrame()) << "no frame waits before the change";
+    EXPECT_EQ(tw.world.frameCount(), asked);
+    EXPECT_EQ(tw.world.sceneFade.Alpha(), 1.0f);
+    Add<Probe>("newcomer");
+    for (int k = 1; k <= 13; ++k) {
+        tw.Run(1);
+        EXPECT_NEAR(tw.world.sceneFade.Alpha(), std::max(0.0, 1.0 - k / 12.0), 1e-4) << "frame " << k;
+    }
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "newcomer.step"), 13) << "the scene steps under its cover";
+
+    tw.world.RequestScene(2);
+    tw.Run(1);
+    tw.world.Pause();
+    tw.Run(12);
+    EXPECT_EQ(tw.world.sceneFade.Alpha(), 0.0f) << "the pause card is not left half covered";
 }
 
 }  // namespace

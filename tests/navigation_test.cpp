@@ -22,8 +22,6 @@ namespace keys = game::keys;
 
 class Navigation : public ::testing::Test {
 protected:
-    void TearDown() override { eng::World::ResetStatics(); }
-
     RunDriver& run() { return *sw.run; }
     Object& Find(const std::string& path) {
         Object* o = sw.world().FindPath(path);

@@ -9,6 +9,7 @@
 #include "game/progress/Countdown.h"
 #include "game/progress/TimeStamp.h"
 #include "game/shell/Preloader.h"
+#include "game/shell/PriceColours.h"
 #include "tests/support/PondDriver.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST(PondFeeding, HungerIntervalFollowsTadpolesTurtlesAndFeeds) {
         pd->tw.store.SetInt("Mission", 9);
         pd->tw.store.SetInt("NumberOfFeed", c.feeds);
         pd->tw.store.SetText("StartTime", game::FormatTicks(pd->now));
-        game::Preloader::turtleNum = c.turtles;
+        pd->tw.shared.turtleNum = c.turtles;
         pd->Load();
         EXPECT_EQ(pd->pond->hungerEnds, c.interval) << c.tadpoles << " " << c.turtles << " " << c.feeds;
         EXPECT_EQ(Label(*pd, "/Feed/Timer"), c.label) << c.tadpoles << " " << c.turtles << " " << c.feeds;
@@ -138,7 +139,7 @@ TEST(PondFeeding, AWholePaidFeedWithFourTadpoles) {
     EXPECT_EQ(saved.GetInt("NumberOfFeed"), 1);
     EXPECT_EQ(saved.GetInt("FirstFeed"), 2);
     EXPECT_EQ(saved.GetInt("CollectedCoin"), 0);
-    EXPECT_EQ(game::PondManager::feedAmountInt, 0);
+    EXPECT_EQ(pd->tw.shared.feedAmountInt, 0);
     ASSERT_EQ(pond.comments.size(), 6u);
     EXPECT_EQ(pond.comments[0], "Yummy :)");
     EXPECT_EQ(saved.GetInt("FreeTadExpCode"), 1110);     // slot 0 cleared by its level-up, 1-3 gained one
@@ -174,7 +175,7 @@ TEST(PondFeeding, LeavingRightAfterTheCompletingDropKeepsTheFeed) {
         auto pd = ReadyToFeed(2, 9);
         pd->tw.store.SetInt("NumberOfFeed", 7);
         pd->tw.store.SetText("StartTime", game::FormatTicks(pd->now - 40000 * PondDriver::kSecond));
-        game::Preloader::chosePlace = true;  // the play button starts a run
+        pd->tw.shared.chosePlace = true;  // the play button starts a run
         pd->Load();
         ASSERT_TRUE(pd->pond->hungry);
         ASSERT_TRUE(pd->FeedUpToTheLastDrop());
@@ -209,7 +210,7 @@ TEST(PondFeeding, TooFewCoinsTurnTheCounterRed) {
     auto pd = StartPond({{"Mission", 4}, {"CoinCount", 4}, {"CollectedCoin", 1}});
     pd->TapObject(pd->Find("/Feed/Button"));
     EXPECT_EQ(pd->tw.store.GetInt("CoinCount"), 4);
-    EXPECT_EQ(pd->Find("/Hud/CoinText").Get<eng::TextLabel>()->color, (eng::Color{1, 0, 0, 1}));
+    EXPECT_EQ(pd->Find("/Hud/CoinText").Get<eng::TextLabel>()->color, game::kPriceRedOnDark);
     EXPECT_FALSE(pd->Find("/FeedSpace").activeSelf());
     EXPECT_TRUE(pd->Find("/Feed/Button").activeSelf());
 }

@@ -10,6 +10,7 @@
 #include "game/pond/panels/PageManager.h"
 #include "game/pond/panels/SwipeManager.h"
 #include "game/shell/Preloader.h"
+#include "game/shell/PriceColours.h"
 #include "tests/support/PondDriver.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST(PondFrame, OpenPanelsRefuseTheOtherPanels) {
     EXPECT_FALSE(pd->Find("/CharacterMenu").activeSelf());
     EXPECT_FALSE(pd->Find("/Credit").activeSelf());
     EXPECT_FALSE(pd->Find("/ChoosePlace").activeSelf());
-    EXPECT_FALSE(pond.characterMenuDown);
+    EXPECT_FALSE(pd->tw.shared.characterMenuDown);
     // Closing the shop lets them in again.
     pd->TapObject(pd->Find("/Shop/Close"));
     EXPECT_FALSE(pd->Find("/Shop").activeSelf());
@@ -114,8 +115,8 @@ TEST(PondFrame, CharacterMenuComesDownAndAChosenCharacterIsSaved) {
     auto pd = Settled({{"FreeTadCode", 21}, {"FreeTadLevelCode", 11}});
     pd->TapObject(pd->Find("/CharacterButton"));
     game::PondManager& pond = *pd->pond;
-    EXPECT_TRUE(game::PondManager::characterMenuDown);
-    ASSERT_TRUE(pd->RunUntil([&] { return !game::PondManager::characterMenuDown; }));
+    EXPECT_TRUE(pd->tw.shared.characterMenuDown);
+    ASSERT_TRUE(pd->RunUntil([&] { return !pd->tw.shared.characterMenuDown; }));
     EXPECT_TRUE(pd->Find("/CharacterMenu/Strip/Character25").activeSelf());  // page two shown on arrival
     eng::Object& two = pd->Find("/CharacterMenu/Strip/Character02");
     EXPECT_TRUE(two.Get<eng::Collider>()->enabled);
@@ -148,9 +149,9 @@ TEST(PondFrame, BuyingTheFirstTurtle) {
     EXPECT_EQ(saved.GetInt("TurtleCode"), 1);
     EXPECT_EQ(pd->pond->turtlePrice, 5000);
     EXPECT_EQ(pd->Find("/Shop/Window/Strip/Turtles/Buy2/Price").Get<eng::TextLabel>()->text, "     5000");
-    EXPECT_EQ(game::Preloader::turtleNum, 1);
-    EXPECT_TRUE(game::Preloader::turtle1);
-    EXPECT_TRUE(game::Preloader::sendTurtleCount);
+    EXPECT_EQ(pd->tw.shared.turtleNum, 1);
+    EXPECT_TRUE(pd->tw.shared.turtle1);
+    EXPECT_TRUE(pd->tw.shared.sendTurtleCount);
     EXPECT_TRUE(pd->Find("/Turtle1").activeSelf());
     EXPECT_TRUE(pd->Find("/Shop/Window/Strip/Turtles/Buy1/Owned").activeSelf());
     EXPECT_FALSE(pd->Find("/Shop").activeSelf());
@@ -163,7 +164,7 @@ TEST(PondFrame, TurtlePurchaseRefusals) {
     OpenShop(*poor);
     poor->TapObject(poor->Find("/Shop/Window/Strip/Turtles/Buy1"));
     EXPECT_FALSE(poor->Find("/Shop/Confirmation").activeSelf());
-    EXPECT_EQ(poor->Find("/Shop/Window/Strip/Turtles/Buy3/Price").Get<eng::TextLabel>()->color, (eng::Color{1, 0, 0, 1}));
+    EXPECT_EQ(poor->Find("/Shop/Window/Strip/Turtles/Buy3/Price").Get<eng::TextLabel>()->color, game::kPriceRedOnLight);
     // Closed and opened again, the prices show their own colour.
     const eng::Color own = poor->Find("/Shop/Window/Strip/Corals/Basic/Price").Get<eng::TextLabel>()->color;
     poor->TapObject(poor->Find("/Shop/Close"));
@@ -174,8 +175,8 @@ TEST(PondFrame, TurtlePurchaseRefusals) {
     auto owner = std::make_unique<PondDriver>();
     owner->tw.store.SetInt("Mission", 9);
     owner->tw.store.SetInt("CoinCount", 9000);
-    game::Preloader::turtle1 = true;
-    game::Preloader::turtleNum = 1;
+    owner->tw.shared.turtle1 = true;
+    owner->tw.shared.turtleNum = 1;
     owner->Load();
     EXPECT_EQ(owner->pond->turtlePrice, 5000);
     EXPECT_TRUE(owner->Find("/Turtle1").activeSelf());

@@ -225,7 +225,7 @@ TEST(PondInfoPanel, CharacterFromTheMenuShowsSelectedAndGoesBackUnlessItIsTheRun
         InfoPanel ip(Pond(2));
         PondDriver& pd = *ip.pd;
         pd.TapObject(pd.Find("/CharacterButton"));
-        ASSERT_TRUE(pd.RunUntil([&] { return !game::PondManager::characterMenuDown; }));
+        ASSERT_TRUE(pd.RunUntil([&] { return !pd.tw.shared.characterMenuDown; }));
         pd.TapObject(pd.Find("/CharacterMenu/Strip/Character02"));
         EXPECT_EQ(pd.tw.store.GetInt("Index"), 2);  // the pond saved the runner
         EXPECT_EQ(ip.Label("Name"), "Ember Wiggle (selected)");
@@ -310,7 +310,7 @@ TEST(PondShopPages, NextAlternatesTheStripFromWhereverItIs) {
 TEST(PondCharacterPages, PageButtonsMoveTheStripAndOtherPagesLeaveIt) {
     auto pd = Pond(1);
     pd->TapObject(pd->Find("/CharacterButton"));
-    ASSERT_TRUE(pd->RunUntil([&] { return !game::PondManager::characterMenuDown; }));
+    ASSERT_TRUE(pd->RunUntil([&] { return !pd->tw.shared.characterMenuDown; }));
     Object& menu = pd->Find("/CharacterMenu");
     auto& pages = *menu.Get<game::PageManager>();
     Object& strip = pd->Find("/CharacterMenu/Strip");
@@ -341,7 +341,7 @@ TEST(PondCharacterPages, PageButtonsMoveTheStripAndOtherPagesLeaveIt) {
     pd->TapObject(pd->Find("/CharacterMenu/Back"));
     ASSERT_TRUE(pd->RunUntil([&] { return !menu.activeSelf(); }));
     pd->TapObject(pd->Find("/CharacterButton"));
-    ASSERT_TRUE(pd->RunUntil([&] { return !game::PondManager::characterMenuDown; }));
+    ASSERT_TRUE(pd->RunUntil([&] { return !pd->tw.shared.characterMenuDown; }));
     EXPECT_EQ(lit(), "button_round button_round_alt");
 }
 
@@ -398,7 +398,7 @@ TEST(PondPanelButtons, WhatSlidesLosesTheTapToEveryOtherColliderOfItsPanel) {
 TEST(PondPanelButtons, CloseWinsOverTheCharactersSlidingBackToPageOne) {
     auto pd = Pond(9, {{"Index", 1}});
     pd->TapObject(pd->Find("/CharacterButton"));
-    ASSERT_TRUE(pd->RunUntil([&] { return !game::PondManager::characterMenuDown; }));
+    ASSERT_TRUE(pd->RunUntil([&] { return !pd->tw.shared.characterMenuDown; }));
     pd->TapObject(pd->Find("/CharacterMenu/PageTwo"));
     pd->tw.RunSeconds(4.0);
     pd->TapObject(pd->Find("/CharacterMenu/PageOne"));
@@ -431,7 +431,7 @@ std::unique_ptr<PondDriver> CoinsWaiting() {
     pd->tw.store.SetInt("Mission", 9);
     pd->tw.store.SetInt("CollectedCoin", 0);
     pd->tw.store.SetText("StartTime", "0");  // long past: feeding is due
-    game::Preloader::chosePlace = true;
+    pd->tw.shared.chosePlace = true;
     pd->Load();
     return pd;
 }
@@ -874,12 +874,12 @@ TEST(PondCharacterMenuButton, TheRunsEndWindowOpensThePondWithTheMenuComingDown)
     ASSERT_TRUE(run->RunUntil([&] { return m.goDown == 2; }, 120));
     run->tw.RunSeconds(1.0);
     run->TapObject(*run->tw.world.FindPath("/EndWindow/Characters"));
-    EXPECT_TRUE(game::PondManager::characterMenuDown);
+    EXPECT_TRUE(run->tw.shared.characterMenuDown);
     ASSERT_EQ(run->tw.world.sceneNumber(), 1);
     run->tw.Run(1);
     Object& menu = *run->tw.world.FindPath("/CharacterMenu");
     EXPECT_TRUE(menu.activeSelf());
-    ASSERT_TRUE(run->RunUntil([] { return !game::PondManager::characterMenuDown; }, 300));
+    ASSERT_TRUE(run->RunUntil([&] { return !run->tw.shared.characterMenuDown; }, 300));
     EXPECT_NEAR(menu.position().y, 2.58f, 0.1f);
 }
 

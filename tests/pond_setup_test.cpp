@@ -85,7 +85,7 @@ TEST(PondSetUp, FifteenTadpolesOpenTheMeadowOnce) {
         auto pd = std::make_unique<PondDriver>();
         pd->SaveKinds(n);
         pd->tw.store.SetInt("Mission", 9);
-        game::Preloader::chosePlace = true;
+        pd->tw.shared.chosePlace = true;
         pd->Load();
         bool open = n >= 15;
         EXPECT_EQ(pd->pond->numOfTadpoles, n);
@@ -105,7 +105,7 @@ TEST(PondSetUp, FifteenTadpolesOpenTheMeadowOnce) {
     auto pd = std::make_unique<PondDriver>();
     pd->SaveKinds(15);
     pd->tw.store.SetInt("MeadowUnlocked", 1);
-    game::Preloader::chosePlace = true;
+    pd->tw.shared.chosePlace = true;
     pd->Load();
     EXPECT_TRUE(pd->Find("/Meadow/Trigger").Get<eng::Collider>()->enabled);
     EXPECT_NE(pd->Find("/PlayButton").Get<game::PlayButton>(), nullptr);

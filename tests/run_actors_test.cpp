@@ -22,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameTypes.h"
+#include "game/SharedState.h"
 #include "game/progress/Keys.h"
 #include "game/progress/TimeStamp.h"
 #include "game/run/DailyMission.h"
@@ -102,11 +103,11 @@ const std::string& MarkerScenes() {
 class ActorsTest : public ::testing::Test {
 protected:
     explicit ActorsTest(const std::string& assets = MIREFEN_ASSETS_DIR) : content(assets) {
+        world.sessionState = &shared;
         world.fixedStep = true;
         world.log().echo = false;
     }
     static void SetUpTestSuite() { RegisterTestTypes(); }
-    void SetUp() override { eng::World::ResetStatics(); }
 
     Object& Make(const std::string& name, Vec2 at, Object* parent = nullptr) {
         Object& o = world.CreateObject(name, parent);
@@ -147,6 +148,7 @@ protected:
     eng::MemoryStore store;
     eng::Content content;
     eng::SoundBank sounds;
+    game::SharedState shared;
     eng::World world{store, content, sounds};
 };
 
@@ -583,7 +585,7 @@ TEST_F(EnemyTest, AddSpeedGainsThenStopsAndTheChaserKeepsTurning) {
 
 TEST_F(EnemyTest, ALostRunFreezesTheChaser) {
     Chase chase = MakeChase({3.0f, 5.5f});
-    game::ManagerGame::die = true;
+    shared.die = true;
     while (world.time() < 3.0) {
         Frame();
         ASSERT_EQ(chase.enemy->position().xy(), (Vec2{0.0f, 5.0f})) << "t=" << world.time();

@@ -20,6 +20,7 @@
 #include "game/run/ManagerGame.h"
 #include "game/run/actors/Invincible.h"
 #include "game/shell/Preloader.h"
+#include "game/shell/PriceColours.h"
 #include "tests/support/RunDriver.h"
 
 namespace {
@@ -31,7 +32,6 @@ using testing_support::RunDriver;
 using testing_support::StartRun;
 namespace keys = game::keys;
 
-const eng::Color kRed{1, 0, 0, 1};
 
 Object& Find(RunDriver& run, const std::string& path) {
     Object* o = run.tw.world.FindPath(path);
@@ -66,16 +66,9 @@ void OutlastInvincibility(RunDriver& run) {
     run.RunUntil([&] { return !run.man->invincible; }, 60 * 13);
 }
 
-// Class-level state (the loss flag, the services object's shared fields) goes
-// back to its defaults after each test, whatever the test staged.
-class RunEnd : public ::testing::Test {
-protected:
-    void TearDown() override { eng::World::ResetStatics(); }
-};
-
 // ============================================================ revive offers
 
-TEST_F(RunEnd, StarWindowOffersAReviveFromNineBeforeToTwoPastThePlannedStar) {
+TEST(RunEnd, StarWindowOffersAReviveFromNineBeforeToTwoPastThePlannedStar) {
     struct Case {
         int starPos, score;
         bool starCaught;
@@ -92,7 +85,7 @@ TEST_F(RunEnd, StarWindowOffersAReviveFromNineBeforeToTwoPastThePlannedStar) {
         m.score = c.score;
         m.caughtStar = c.starCaught;
         run->Lose();
-        EXPECT_FALSE(ManagerGame::die);
+        EXPECT_FALSE(run->tw.shared.die);
         EXPECT_EQ(m.reviveOrNot, c.offered);
         EXPECT_EQ(m.plane->object().activeSelf(), c.offered);
         EXPECT_EQ(m.goDown, c.offered ? 0 : 1) << "the end window slides in when nothing is offered";
@@ -106,7 +99,7 @@ TEST_F(RunEnd, StarWindowOffersAReviveFromNineBeforeToTwoPastThePlannedStar) {
     }
 }
 
-TEST_F(RunEnd, HuntRevivePromptTellsHowFarTheFreeTadpoleIsAndShowsItWhenNear) {
+TEST(RunEnd, HuntRevivePromptTellsHowFarTheFreeTadpoleIsAndShowsItWhenNear) {
     struct Case {
         int distance, score;
         const char* away;
@@ -142,7 +135,7 @@ TEST_F(RunEnd, HuntRevivePromptTellsHowFarTheFreeTadpoleIsAndShowsItWhenNear) {
     }
 }
 
-TEST_F(RunEnd, AHuntOffersARevivePerLossUntilDeclined) {
+TEST(RunEnd, AHuntOffersARevivePerLossUntilDeclined) {
     auto run = StartRun({{keys::SpottedTad, 100}});
     ManagerGame& m = *run->man;
     ASSERT_TRUE(run->CloseHuntWindow());
@@ -164,7 +157,7 @@ TEST_F(RunEnd, AHuntOffersARevivePerLossUntilDeclined) {
 
 // ============================================================ coin revives
 
-TEST_F(RunEnd, CoinRevivePriceStartsFreeAndRisesByTwentyUpToThreeHundred) {
+TEST(RunEnd, CoinRevivePriceStartsFreeAndRisesByTwentyUpToThreeHundred) {
     struct Case {
         bool priced;  // "ReviveCoin" present
         int32_t price, coins;
@@ -183,7 +176,7 @@ TEST_F(RunEnd, CoinRevivePriceStartsFreeAndRisesByTwentyUpToThreeHundred) {
         RunDriver& run = *lost;
         ManagerGame& m = *run.man;
         EXPECT_EQ(m.reviveCoin->text, c.label);
-        EXPECT_EQ(m.reviveCoin->color == kRed, !c.revives) << "the price is red when the coins do not reach it";
+        EXPECT_EQ(m.reviveCoin->color == game::kPriceRedOnLight, !c.revives) << "the price is red when the coins do not reach it";
         run.TapObject(*m.reviveButton);
         EXPECT_EQ(m.revived, c.revives);
         EXPECT_EQ(run.tw.store.GetInt(keys::ReviveCoin), c.priceAfter);
@@ -207,7 +200,7 @@ TEST_F(RunEnd, CoinRevivePriceStartsFreeAndRisesByTwentyUpToThreeHundred) {
 
 // ============================================================ rate prompt
 
-TEST_F(RunEnd, RatePromptShowsOnceForAPlayerWithTwoTadpolesHomeAtScoreSix) {
+TEST(RunEnd, RatePromptShowsOnceForAPlayerWithTwoTadpolesHomeAtScoreSix) {
     struct Case {
         int32_t rated, chain;
         int score;
@@ -247,7 +240,7 @@ TEST_F(RunEnd, RatePromptShowsOnceForAPlayerWithTwoTadpolesHomeAtScoreSix) {
 
 // ============================================================ the end window
 
-TEST_F(RunEnd, EndWindowShowsTheRunAndBanksItsCoins) {
+TEST(RunEnd, EndWindowShowsTheRunAndBanksItsCoins) {
     auto run = StartRun({{keys::CoinCount, 50}, {keys::Highest, 40}});
     ManagerGame& m = *run->man;
     m.starPos = 100;
@@ -275,11 +268,11 @@ TEST_F(RunEnd, EndWindowShowsTheRunAndBanksItsCoins) {
     EXPECT_EQ(run->tw.store.GetInt(keys::SpottedTad), 0);
     // A loss while the end window is in stays pending and ends nothing twice.
     run->Lose();
-    EXPECT_TRUE(ManagerGame::die);
+    EXPECT_TRUE(run->tw.shared.die);
     EXPECT_EQ(run->tw.store.GetInt(keys::CoinCount), 57);
 }
 
-TEST_F(RunEnd, NewBestOnlyWithoutARevive) {
+TEST(RunEnd, NewBestOnlyWithoutARevive) {
     struct Case {
         int32_t best;
         int score;
@@ -289,7 +282,6 @@ TEST_F(RunEnd, NewBestOnlyWithoutARevive) {
     for (Case c : {Case{5, 9, false, 9}, Case{5, 9, true, 5}, Case{9, 9, false, 9}}) {
         SCOPED_TRACE("best " + std::to_string(c.best) + ", score " + std::to_string(c.score) +
                      (c.revive ? ", revived" : ""));
-        game::Preloader::setUpHighscore = false;
         std::unique_ptr<RunDriver> run;
         if (c.revive) {
             run = LostNearTheStar({{keys::Highest, c.best}});
@@ -308,7 +300,7 @@ TEST_F(RunEnd, NewBestOnlyWithoutARevive) {
         EXPECT_EQ(run->tw.store.GetInt(keys::Highest), c.bestAfter);
         EXPECT_EQ(m.textBest->text, std::to_string(c.bestAfter));
         EXPECT_EQ(m.crown->activeSelf(), best);
-        EXPECT_EQ(game::Preloader::setUpHighscore, best);
+        EXPECT_EQ(run->tw.shared.setUpHighscore, best);
         EXPECT_EQ(m.wordBest->color == m.lightYellow, best);
         EXPECT_EQ(m.textBest->color == m.lightYellow, best);
         EXPECT_EQ(m.endGameScene->Find("ReviveNote")->activeSelf(), c.revive) << "the window says why";
@@ -321,7 +313,7 @@ TEST_F(RunEnd, NewBestOnlyWithoutARevive) {
     }
 }
 
-TEST_F(RunEnd, AFreeTadpolePlacedButNotCaughtMakesTheNextRunAHunt) {
+TEST(RunEnd, AFreeTadpolePlacedButNotCaughtMakesTheNextRunAHunt) {
     for (bool placed : {true, false}) {
         auto run = StartRun({{keys::SpottedTad, 100}});
         ManagerGame& m = *run->man;
@@ -344,7 +336,7 @@ TEST_F(RunEnd, AFreeTadpolePlacedButNotCaughtMakesTheNextRunAHunt) {
 
 // ============================================================ catching and taking home
 
-TEST_F(RunEnd, CaughtTadpoleIsTakenHomeFromTheCaughtWindow) {
+TEST(RunEnd, CaughtTadpoleIsTakenHomeFromTheCaughtWindow) {
     auto run = StartRun({{keys::PlaceIndex, 1},
                          {keys::Mission, 2},
                          {keys::CollectedJapanTadpole, 1},
@@ -397,7 +389,7 @@ TEST_F(RunEnd, CaughtTadpoleIsTakenHomeFromTheCaughtWindow) {
 // The pond gets only kinds it can take in: an old save without scripted kinds
 // hunts and brings home a drawn kind, and a hunt that somehow holds a
 // placeholder kind leaves "nothing pending" (-1) instead of storing it.
-TEST_F(RunEnd, OnlyCatchableKindsAreStoredForThePond) {
+TEST(RunEnd, OnlyCatchableKindsAreStoredForThePond) {
     for (bool placeholder : {false, true}) {
         SCOPED_TRACE(placeholder ? "placeholder kind" : "old save");
         auto run = StartRun({{keys::PlaceIndex, 1}, {keys::SpottedTad, 100}, {keys::CollectedJapanTadpole, 1}});
@@ -435,7 +427,7 @@ TEST_F(RunEnd, OnlyCatchableKindsAreStoredForThePond) {
     }
 }
 
-TEST_F(RunEnd, TakeHomeMovesTheHuntDistanceTheTutorialAndTheScriptedHuntsOn) {
+TEST(RunEnd, TakeHomeMovesTheHuntDistanceTheTutorialAndTheScriptedHuntsOn) {
     struct Case {
         int32_t tadpoles, randomDistance, distance, mission, chain;
         int lo, hi;  // the new "Distance"
@@ -479,7 +471,7 @@ TEST_F(RunEnd, TakeHomeMovesTheHuntDistanceTheTutorialAndTheScriptedHuntsOn) {
 
 // ============================================================ the revive itself
 
-TEST_F(RunEnd, ReviveReturnsTheTadpoleToTheFollowedPlanetOrTheNextOneUp) {
+TEST(RunEnd, ReviveReturnsTheTadpoleToTheFollowedPlanetOrTheNextOneUp) {
     for (bool viewFarAbove : {false, true}) {
         auto run = LostNearTheStar({});
         ManagerGame& m = *run->man;
@@ -500,7 +492,7 @@ TEST_F(RunEnd, ReviveReturnsTheTadpoleToTheFollowedPlanetOrTheNextOneUp) {
     }
 }
 
-TEST_F(RunEnd, ARevivedTadpoleStillClosesTheStarBarSixSecondsAfterAPickup) {
+TEST(RunEnd, ARevivedTadpoleStillClosesTheStarBarSixSecondsAfterAPickup) {
     auto run = StartRun({{keys::SpottedTad, 100}, {keys::PurpleStar, 1}});
     ManagerGame& m = *run->man;
     ASSERT_TRUE(run->CloseHuntWindow());
@@ -521,7 +513,7 @@ TEST_F(RunEnd, ARevivedTadpoleStillClosesTheStarBarSixSecondsAfterAPickup) {
 
 // ============================================================ invincibility
 
-TEST_F(RunEnd, WhileInvincibleEveryLossRevivesHalfASecondLaterForTwelveSeconds) {
+TEST(RunEnd, WhileInvincibleEveryLossRevivesHalfASecondLaterForTwelveSeconds) {
     auto run = LostNearTheStar({});
     ManagerGame& m = *run->man;
     eng::Color ownTrail = m.mainTadTrail->endColor;
@@ -532,7 +524,7 @@ TEST_F(RunEnd, WhileInvincibleEveryLossRevivesHalfASecondLaterForTwelveSeconds) 
     // A loss while the revive still locks the taps is dropped.
     ASSERT_TRUE(m.disableClick);
     run->Lose();
-    EXPECT_FALSE(ManagerGame::die);
+    EXPECT_FALSE(run->tw.shared.die);
     // Revives show as the taps locking again.
     int revives = 0;
     bool locked = m.disableClick;
@@ -548,7 +540,7 @@ TEST_F(RunEnd, WhileInvincibleEveryLossRevivesHalfASecondLaterForTwelveSeconds) 
     ASSERT_EQ(revives, 0);
 
     run->Lose();
-    EXPECT_FALSE(ManagerGame::die);
+    EXPECT_FALSE(run->tw.shared.die);
     EXPECT_EQ(m.goDown, 0) << "no prompt and no end window";
     EXPECT_FALSE(m.reviveOrNot);
     runFor(0.45);
@@ -581,7 +573,7 @@ TEST_F(RunEnd, WhileInvincibleEveryLossRevivesHalfASecondLaterForTwelveSeconds) 
 
 // ============================================================ after the loss
 
-TEST_F(RunEnd, AVideoStarIsAddedToTheHeldStarsAndTheBarReadsFiveAtMost) {
+TEST(RunEnd, AVideoStarIsAddedToTheHeldStarsAndTheBarReadsFiveAtMost) {
     for (auto [held, text] : std::vector<std::pair<int32_t, std::string>>{{2, "3 | 5"}, {4, "5 | 5"}, {5, "5 | 5"}}) {
         auto run = StartRun({{keys::PurpleStar, held}});
         ManagerGame& m = *run->man;
@@ -595,7 +587,7 @@ TEST_F(RunEnd, AVideoStarIsAddedToTheHeldStarsAndTheBarReadsFiveAtMost) {
     }
 }
 
-TEST_F(RunEnd, TheBackKeyReturnsToThePondOnlyOnceTheTadpoleWasLostAndPausesBefore) {
+TEST(RunEnd, TheBackKeyReturnsToThePondOnlyOnceTheTadpoleWasLostAndPausesBefore) {
     auto run = StartRun({});
     run->man->starPos = 100;
     eng::InputState back;
@@ -612,7 +604,7 @@ TEST_F(RunEnd, TheBackKeyReturnsToThePondOnlyOnceTheTadpoleWasLostAndPausesBefor
 
 // ============================================================ the daily hunt
 
-TEST_F(RunEnd, DailyHuntIsGrantedOnTheFirstRunADayAfterTheLast) {
+TEST(RunEnd, DailyHuntIsGrantedOnTheFirstRunADayAfterTheLast) {
     const uint64_t now = 638000000000000000ULL;
     const uint64_t second = 10'000'000ULL;
     struct Case {

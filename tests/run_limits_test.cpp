@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameTypes.h"
+#include "game/SharedState.h"
 #include "game/progress/Keys.h"
 #include "game/run/ManagerGame.h"
 #include "game/run/actors/AttachRocket.h"
@@ -36,6 +37,7 @@ struct RunWorld {
     eng::MemoryStore store;
     eng::Content content{MIREFEN_ASSETS_DIR};
     eng::SoundBank sounds;
+    game::SharedState shared;
     eng::World world{store, content, sounds};
     Object& camera = world.CreateObject("Camera");
     ManagerGame& man = camera.Add<ManagerGame>();
@@ -45,6 +47,7 @@ struct RunWorld {
     eng::AudioSource& au = tadpole.Add<eng::AudioSource>();
 
     RunWorld() {
+        world.sessionState = &shared;
         world.fixedStep = true;
         world.log().echo = false;
         man.enabled = false;
@@ -83,7 +86,6 @@ protected:
     static void SetUpTestSuite() {
         game::RegisterGameTypes();
     }
-    RunLimits() { eng::World::ResetStatics(); }
 };
 
 // ------------------------------------------------------------------ side markers
@@ -344,7 +346,6 @@ TEST_F(RunLimits, HazardEndsTheRunAndDropsOnlyALandedPlanet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        eng::World::ResetStatics();
         RunWorld w;
         w.tadpole.tag = c.tag;
         Object& orbit = w.world.CreateObject("Orbit");
@@ -356,7 +357,7 @@ TEST_F(RunLimits, HazardEndsTheRunAndDropsOnlyALandedPlanet) {
         if (c.hasPlanet) die.att = &planet;
         w.Frame();
 
-        EXPECT_EQ(ManagerGame::die, c.die);
+        EXPECT_EQ(w.shared.die, c.die);
         EXPECT_EQ(planet.driftDown, c.drops);
         EXPECT_FLOAT_EQ(planet.driftSpeed, c.drops ? 10.0f : 0.05f);
     }
@@ -439,7 +440,7 @@ TEST_F(RunLimits, RecyclerEndsTheRunAndResetsAPoolPlanetWithTheTadpoleOnIt) {
     p.att.laserAppeared = true;
     w.Frame();
 
-    EXPECT_TRUE(ManagerGame::die);
+    EXPECT_TRUE(w.shared.die);
     EXPECT_FALSE(p.root.activeSelf());
     EXPECT_EQ(p.pad.localScale().x, 1.0f);
     EXPECT_EQ(p.pad.localScale().y, 1.0f);
@@ -487,7 +488,7 @@ TEST_F(RunLimits, RecycledPoolPlanetsAlternateTheirCoinSide) {
         p.att.gotCoins = false;
         w.Frame();
         ASSERT_FALSE(p.root.activeSelf());
-        EXPECT_FALSE(ManagerGame::die);  // nothing was on the planet
+        EXPECT_FALSE(w.shared.die);  // nothing was on the planet
         side = p.att.gotCoins ? !side : false;
         EXPECT_EQ(p.att.coinRightSide, side) << "recycle " << i;
         if (p.att.gotCoins && lastHadCoins) ++pairs;
@@ -519,7 +520,7 @@ TEST_F(RunLimits, RecyclerSwitchesOffAPlanetOutsideThePoolAndRemovesItOnceNothin
         MakeRecycler(w, -6.0f);
         w.Frame();
 
-        EXPECT_FALSE(ManagerGame::die);
+        EXPECT_FALSE(w.shared.die);
         if (!carriesACoralHolder) {
             EXPECT_FALSE(rootLink) << "a single-use planet nothing can reach is removed";
             continue;

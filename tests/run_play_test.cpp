@@ -68,16 +68,9 @@ float SwingAngle(const RunDriver& run) {
     return eng::Degrees(std::atan2(-rel.x, rel.y));
 }
 
-// Class-level state (the loss flag, the services object's shared fields) goes
-// back to its defaults after each test, whatever the test staged.
-class RunPlay : public ::testing::Test {
-protected:
-    void TearDown() override { eng::World::ResetStatics(); }
-};
-
 // ============================================================ set-up from the saved keys
 
-TEST_F(RunPlay, AreaChoosesTheLookAndTheCoolDownBeforeTheFirstDraw) {
+TEST(RunPlay, AreaChoosesTheLookAndTheCoolDownBeforeTheFirstDraw) {
     struct Case {
         int32_t placeIndex;
         int32_t placeNum;
@@ -108,7 +101,7 @@ TEST_F(RunPlay, AreaChoosesTheLookAndTheCoolDownBeforeTheFirstDraw) {
     }
 }
 
-TEST_F(RunPlay, AreaTwoStartsAtDuskAndFadesToDayWithinFortySixSeconds) {
+TEST(RunPlay, AreaTwoStartsAtDuskAndFadesToDayWithinFortySixSeconds) {
     auto run = StartRun({{keys::PlaceIndex, 2}}, 5);
     ManagerGame& m = *run->man;
     Object& day = m.bg1Holder->object();
@@ -136,7 +129,7 @@ TEST_F(RunPlay, AreaTwoStartsAtDuskAndFadesToDayWithinFortySixSeconds) {
     EXPECT_FALSE(other->man->bg2Holder->object().activeSelf());
 }
 
-TEST_F(RunPlay, StarIsPlannedByTheTadpolesOwned) {
+TEST(RunPlay, StarIsPlannedByTheTadpolesOwned) {
     struct Case {
         int32_t tadpoles;
         int step, lo, hi;  // starPos = step x a random integer from lo to hi
@@ -156,7 +149,7 @@ TEST_F(RunPlay, StarIsPlannedByTheTadpolesOwned) {
     }
 }
 
-TEST_F(RunPlay, FiveHeldStarsStartAHuntAndSpendTheStarsButNotInADailyHunt) {
+TEST(RunPlay, FiveHeldStarsStartAHuntAndSpendTheStarsButNotInADailyHunt) {
     const uint64_t now = 638000000000000000ULL;
     struct Case {
         int32_t stars;
@@ -183,7 +176,7 @@ TEST_F(RunPlay, FiveHeldStarsStartAHuntAndSpendTheStarsButNotInADailyHunt) {
     }
 }
 
-TEST_F(RunPlay, AnUnfinishedHuntMakesExactlyOneMoreHunt) {
+TEST(RunPlay, AnUnfinishedHuntMakesExactlyOneMoreHunt) {
     RunDriver run;
     run.tw.store.SetInt(keys::SpottedTad, 100);
     EXPECT_TRUE(run.Load().spotted);
@@ -193,7 +186,7 @@ TEST_F(RunPlay, AnUnfinishedHuntMakesExactlyOneMoreHunt) {
     EXPECT_FALSE(run.man->spottedScene->activeSelf());
 }
 
-TEST_F(RunPlay, TutorialStepsShowTheirGoalLineForFiveSeconds) {
+TEST(RunPlay, TutorialStepsShowTheirGoalLineForFiveSeconds) {
     struct Case {
         int32_t mission;
         bool hunt;
@@ -223,7 +216,7 @@ TEST_F(RunPlay, TutorialStepsShowTheirGoalLineForFiveSeconds) {
     }
 }
 
-TEST_F(RunPlay, HuntKindIsTheScriptedOneAndThenDrawnByArea) {
+TEST(RunPlay, HuntKindIsTheScriptedOneAndThenDrawnByArea) {
     // The first four hunts use the stored kinds, kept even when the pond has them.
     struct Scripted {
         int32_t chain;
@@ -237,7 +230,7 @@ TEST_F(RunPlay, HuntKindIsTheScriptedOneAndThenDrawnByArea) {
         run.tw.store.SetInt(keys::CollectedJapanTadpole, c.chain);
         run.tw.store.SetInt(keys::SpottedTad, 100);
         run.tw.store.SetInt(keys::PlaceIndex, 1);
-        game::Preloader::activeIndexes = {1, c.kind, -1};
+        run.tw.shared.activeIndexes = {1, c.kind, -1};
         EXPECT_EQ(run.Load().spottedIndex, c.kind) << "chain " << c.chain << " (7: the scene's own kind)";
     }
     // After them, a random kind by area that is never a placeholder.
@@ -264,7 +257,7 @@ TEST_F(RunPlay, HuntKindIsTheScriptedOneAndThenDrawnByArea) {
 
 // Saves from before the scripted kinds were written hold the hunt counter but no
 // kinds; a stored kind nobody can catch gives way to one drawn by area.
-TEST_F(RunPlay, ScriptedHuntWithoutACatchableKindDrawsOne) {
+TEST(RunPlay, ScriptedHuntWithoutACatchableKindDrawsOne) {
     struct Case {
         const char* what;
         bool stored;
@@ -295,7 +288,7 @@ TEST_F(RunPlay, ScriptedHuntWithoutACatchableKindDrawsOne) {
     }
 }
 
-TEST_F(RunPlay, HuntWindowSlidesInAndNoTapLaunchesUntilItsButton) {
+TEST(RunPlay, HuntWindowSlidesInAndNoTapLaunchesUntilItsButton) {
     auto run = StartRun({{keys::SpottedTad, 100}});
     ManagerGame& m = *run->man;
     Object& window = *m.spottedScene;
@@ -316,7 +309,7 @@ TEST_F(RunPlay, HuntWindowSlidesInAndNoTapLaunchesUntilItsButton) {
     EXPECT_FALSE(m.shootUp) << "the hunt window holds the taps";
     // A loss while the window holds the taps is dropped.
     run->Lose();
-    EXPECT_FALSE(ManagerGame::die);
+    EXPECT_FALSE(run->tw.shared.die);
     EXPECT_FALSE(m.reviveOrNot);
     EXPECT_FALSE(m.plane->object().activeSelf());
 
@@ -334,7 +327,7 @@ TEST_F(RunPlay, HuntWindowSlidesInAndNoTapLaunchesUntilItsButton) {
 
 // A saved distance is outside input: at either end of the 32-bit range the
 // meter still counts the landings soundly.
-TEST_F(RunPlay, TheHuntMeterCountsSoundlyFromAnySavedDistance) {
+TEST(RunPlay, TheHuntMeterCountsSoundlyFromAnySavedDistance) {
     struct Case {
         int32_t distance;
         bool meterShown;
@@ -358,7 +351,7 @@ TEST_F(RunPlay, TheHuntMeterCountsSoundlyFromAnySavedDistance) {
     }
 }
 
-TEST_F(RunPlay, SavedIndexPicksTheTadpolesHeadAndTrail) {
+TEST(RunPlay, SavedIndexPicksTheTadpolesHeadAndTrail) {
     struct Case {
         bool present;
         int32_t index;
@@ -380,7 +373,7 @@ TEST_F(RunPlay, SavedIndexPicksTheTadpolesHeadAndTrail) {
     }
 }
 
-TEST_F(RunPlay, StarTextShowsTheHeldStarsUpToFive) {
+TEST(RunPlay, StarTextShowsTheHeldStarsUpToFive) {
     for (auto [held, text] : std::vector<std::pair<int, std::string>>{
              {0, "0 | 5"}, {3, "3 | 5"}, {4, "4 | 5"}, {5, "5 | 5"}, {6, "5 | 5"}, {40, "5 | 5"}}) {
         auto run = StartRun({{keys::PurpleStar, held}});
@@ -390,7 +383,7 @@ TEST_F(RunPlay, StarTextShowsTheHeldStarsUpToFive) {
 
 // ============================================================ the planet spawner
 
-TEST_F(RunPlay, PlainSpawnTakesTheFirstFreePoolPlanetScaledByScore) {
+TEST(RunPlay, PlainSpawnTakesTheFirstFreePoolPlanetScaledByScore) {
     for (auto [score, scale] : std::vector<std::pair<int, float>>{{-1, 2.15f}, {10, 2.15f}, {11, 1.93f}, {20, 1.93f},
                                                                   {21, 1.8f}, {60, 1.8f}}) {
         auto run = StartRun({{keys::PlaceIndex, 1}});
@@ -415,7 +408,7 @@ TEST_F(RunPlay, PlainSpawnTakesTheFirstFreePoolPlanetScaledByScore) {
     }
 }
 
-TEST_F(RunPlay, ExtraOffsetFollowsTheKindSpawnedBefore) {
+TEST(RunPlay, ExtraOffsetFollowsTheKindSpawnedBefore) {
     // U by the drawn kind: +1.4 after the larger kinds, +0.6 after a moving planet,
     // -0.45 otherwise; the plain spawn after it uses it up.
     const std::map<std::string, float> lift{{"RingPlanet", 1.4f}, {"ShuffleThreePlanet", 1.4f}, {"MovingPlanet", 0.6f}};
@@ -447,7 +440,7 @@ TEST_F(RunPlay, ExtraOffsetFollowsTheKindSpawnedBefore) {
     EXPECT_EQ(seen, (std::set<std::string>{"RingPlanet", "ShuffleThreePlanet", "MovingPlanet", "other"}));
 }
 
-TEST_F(RunPlay, CoolDownOfTwoGivesTwoPlainSpawnsThenADrawnKind) {
+TEST(RunPlay, CoolDownOfTwoGivesTwoPlainSpawnsThenADrawnKind) {
     auto run = StartRun({{keys::PlaceIndex, 1}}, 3);
     ManagerGame& m = *run->man;
     m.challengeCoolDown = 2;
@@ -464,7 +457,7 @@ TEST_F(RunPlay, CoolDownOfTwoGivesTwoPlainSpawnsThenADrawnKind) {
     EXPECT_LE(m.challengeCoolDown, 3);
 }
 
-TEST_F(RunPlay, DrawnKindsDependOnAreaAndScore) {
+TEST(RunPlay, DrawnKindsDependOnAreaAndScore) {
     struct Case {
         int32_t area;
         int score;
@@ -506,7 +499,7 @@ TEST_F(RunPlay, DrawnKindsDependOnAreaAndScore) {
     }
 }
 
-TEST_F(RunPlay, HiddenPoolPlanetLeavesAGapOfTwoSteps) {
+TEST(RunPlay, HiddenPoolPlanetLeavesAGapOfTwoSteps) {
     // Kind 10 moves the first free pool planet up without showing it; the next
     // plain spawn takes that same planet one step higher.
     for (uint64_t seed = 1; seed <= 40; ++seed) {
@@ -531,7 +524,7 @@ TEST_F(RunPlay, HiddenPoolPlanetLeavesAGapOfTwoSteps) {
     FAIL() << "no hidden pool planet was drawn";
 }
 
-TEST_F(RunPlay, MilestoneBarRisesOnTheLandingPlanetOneOrTwoLandingsAhead) {
+TEST(RunPlay, MilestoneBarRisesOnTheLandingPlanetOneOrTwoLandingsAhead) {
     struct Case {
         int score;
         const char* number;  // nullptr: the bar stays hidden
@@ -558,7 +551,7 @@ TEST_F(RunPlay, MilestoneBarRisesOnTheLandingPlanetOneOrTwoLandingsAhead) {
     }
 }
 
-TEST_F(RunPlay, PurpleStarRidesThePlanetSpawnedWhenTheScoreFirstPassesStarPosLessThree) {
+TEST(RunPlay, PurpleStarRidesThePlanetSpawnedWhenTheScoreFirstPassesStarPosLessThree) {
     auto run = StartRun({{keys::PlaceIndex, 1}});
     ManagerGame& m = *run->man;
     ASSERT_TRUE(m.thisRoundGotStar);
@@ -584,7 +577,7 @@ TEST_F(RunPlay, PurpleStarRidesThePlanetSpawnedWhenTheScoreFirstPassesStarPosLes
     EXPECT_FALSE(RunDriver::AttachOf(*m.topPlanet).gotStar);
 }
 
-TEST_F(RunPlay, DueFreeTadpoleRidesTheNextSpawnPlainAndPicksTheCaughtWindow) {
+TEST(RunPlay, DueFreeTadpoleRidesTheNextSpawnPlainAndPicksTheCaughtWindow) {
     struct Case {
         int kind;
         bool withInfo;  // the caught window with the description
@@ -631,7 +624,7 @@ TEST_F(RunPlay, DueFreeTadpoleRidesTheNextSpawnPlainAndPicksTheCaughtWindow) {
 
 // ============================================================ speed, launch and flight
 
-TEST_F(RunPlay, LaunchSetsTheBaseSpeedOfTheScore) {
+TEST(RunPlay, LaunchSetsTheBaseSpeedOfTheScore) {
     for (auto [score, speed] : std::vector<std::pair<int, float>>{
              {0, 120}, {9, 120}, {10, 125}, {19, 125}, {20, 120}, {25, 125}, {26, 126}, {40, 140}}) {
         auto run = StartRun({});
@@ -643,7 +636,7 @@ TEST_F(RunPlay, LaunchSetsTheBaseSpeedOfTheScore) {
     }
 }
 
-TEST_F(RunPlay, LaunchFliesOutAtSevenUnitsASecondToFourteenAndAHalfBeyondTheOrbit) {
+TEST(RunPlay, LaunchFliesOutAtSevenUnitsASecondToFourteenAndAHalfBeyondTheOrbit) {
     auto run = StartRun({});
     ManagerGame& m = *run->man;
     ASSERT_TRUE(run->WaitLaunchable());
@@ -682,7 +675,7 @@ TEST_F(RunPlay, LaunchFliesOutAtSevenUnitsASecondToFourteenAndAHalfBeyondTheOrbi
     EXPECT_EQ(tadpole.parent(), m.rocketPivot.get()) << "no planet was met";
 }
 
-TEST_F(RunPlay, AnAimedLaunchFliesIntoTheNextPlanetAndLandsForOne) {
+TEST(RunPlay, AnAimedLaunchFliesIntoTheNextPlanetAndLandsForOne) {
     auto run = StartRun({{keys::PlaceIndex, 1}});
     ManagerGame& m = *run->man;
     Object& next = RunDriver::OrbitOf(*m.thirdTopPlanet);
@@ -704,7 +697,7 @@ TEST_F(RunPlay, AnAimedLaunchFliesIntoTheNextPlanetAndLandsForOne) {
     EXPECT_NEAR(run->Rocket().localPosition().y, 1.2f, 0.02f) << "eased out to the orbit radius";
 }
 
-TEST_F(RunPlay, AMissedLaunchEndsTheRunAtTheEdgeOfThePond) {
+TEST(RunPlay, AMissedLaunchEndsTheRunAtTheEdgeOfThePond) {
     for (float side : {1.0f, -1.0f}) {
         auto run = StartRun({});
         ManagerGame& m = *run->man;
@@ -721,7 +714,7 @@ TEST_F(RunPlay, AMissedLaunchEndsTheRunAtTheEdgeOfThePond) {
 
 // ============================================================ landings and jump kinds
 
-TEST_F(RunPlay, JumpKindsScoreAndStartHyperJumps) {
+TEST(RunPlay, JumpKindsScoreAndStartHyperJumps) {
     // p: the next planet up (thirdTopPlanet), d: one skipped (secTopPlanet),
     // t: two skipped (topPlanet), T: topPlanet at the end of a hyper jump.
     struct Case {
@@ -773,7 +766,7 @@ TEST_F(RunPlay, JumpKindsScoreAndStartHyperJumps) {
     }
 }
 
-TEST_F(RunPlay, TapsDoNothingDuringTheLandingEaseOrAHyperJump) {
+TEST(RunPlay, TapsDoNothingDuringTheLandingEaseOrAHyperJump) {
     auto run = StartRun({{keys::PlaceIndex, 1}});
     ManagerGame& m = *run->man;
     ASSERT_TRUE(run->WaitLaunchable());
@@ -794,7 +787,7 @@ TEST_F(RunPlay, TapsDoNothingDuringTheLandingEaseOrAHyperJump) {
     }
 }
 
-TEST_F(RunPlay, HyperJumpFliesStraightUpForFourAndItsLandingScoresOne) {
+TEST(RunPlay, HyperJumpFliesStraightUpForFourAndItsLandingScoresOne) {
     auto run = StartRun({{keys::PlaceIndex, 1}});
     ManagerGame& m = *run->man;
     ASSERT_TRUE(run->WaitLaunchable());
@@ -831,7 +824,7 @@ TEST_F(RunPlay, HyperJumpFliesStraightUpForFourAndItsLandingScoresOne) {
     EXPECT_TRUE(m.shootUp);
 }
 
-TEST_F(RunPlay, HyperJumpStartedOnTheTopMarkerStillFliesAndLands) {
+TEST(RunPlay, HyperJumpStartedOnTheTopMarkerStillFliesAndLands) {
     auto run = StartRun({{keys::PlaceIndex, 1}});
     ManagerGame& m = *run->man;
     ASSERT_TRUE(run->WaitLaunchable());
@@ -852,7 +845,7 @@ TEST_F(RunPlay, HyperJumpStartedOnTheTopMarkerStillFliesAndLands) {
 
 // On a slow device the tadpole turns upright in a frame or two, before the
 // flight's end height is known; the flight waits for it and still lands.
-TEST_F(RunPlay, HyperJumpLandsAtLongFrameTimes) {
+TEST(RunPlay, HyperJumpLandsAtLongFrameTimes) {
     for (double frame : {0.05, 0.1}) {
         SCOPED_TRACE(frame);
         auto run = StartRun({{keys::PlaceIndex, 1}});
@@ -876,7 +869,7 @@ TEST_F(RunPlay, HyperJumpLandsAtLongFrameTimes) {
 
 // ============================================================ the swing over the top
 
-TEST_F(RunPlay, SwingTurnsAtTheSideMarkersAndStaysOverTheTop) {
+TEST(RunPlay, SwingTurnsAtTheSideMarkersAndStaysOverTheTop) {
     auto run = StartRun({});
     ManagerGame& m = *run->man;
     int turns = 0;
@@ -894,7 +887,7 @@ TEST_F(RunPlay, SwingTurnsAtTheSideMarkersAndStaysOverTheTop) {
     EXPECT_FALSE(run->tw.world.log().Contains("BUGG"));
 }
 
-TEST_F(RunPlay, SecondLeftMarkerSinceTheTopPutsTheSwingBackOnTop) {
+TEST(RunPlay, SecondLeftMarkerSinceTheTopPutsTheSwingBackOnTop) {
     auto run = StartRun({});
     ManagerGame& m = *run->man;
     // Heading left from the top, as if the left marker had already been met once.
@@ -909,7 +902,7 @@ TEST_F(RunPlay, SecondLeftMarkerSinceTheTopPutsTheSwingBackOnTop) {
 
 // ============================================================ pickups
 
-TEST_F(RunPlay, CoinsAndThePurpleStarArePickedUpByTheTadpole) {
+TEST(RunPlay, CoinsAndThePurpleStarArePickedUpByTheTadpole) {
     auto run = StartRun({{keys::PurpleStar, 2}});
     ManagerGame& m = *run->man;
     Object& tadpole = run->Rocket();
@@ -943,7 +936,7 @@ TEST_F(RunPlay, CoinsAndThePurpleStarArePickedUpByTheTadpole) {
 
 // Mirrored holders put the coins on the left of their planet, plain ones on the
 // right, also when the same holders come back from the recycler for the next planet.
-TEST_F(RunPlay, CoinsSlideOutOnTheSideTheirPlanetWasGiven) {
+TEST(RunPlay, CoinsSlideOutOnTheSideTheirPlanetWasGiven) {
     auto run = StartRun({{keys::PlaceIndex, 1}});
     ManagerGame& m = *run->man;
     Vec3 bin = run->tw.world.FindPath("/Camera/Recycler")->position();
@@ -978,7 +971,7 @@ TEST_F(RunPlay, CoinsSlideOutOnTheSideTheirPlanetWasGiven) {
 
 // The enemy planet is a guarded planet, not a second chaser: a run has the one
 // chaser of the scene, and once its chase is over the view is back at its height.
-TEST_F(RunPlay, EnemyPlanetBringsNoSecondChaserAndTheViewComesBack) {
+TEST(RunPlay, EnemyPlanetBringsNoSecondChaserAndTheViewComesBack) {
     auto run = StartRun({{keys::PlaceIndex, 2}});
     ManagerGame& m = *run->man;
     const float sceneOffset = m.camOffset;
@@ -1018,7 +1011,7 @@ TEST_F(RunPlay, EnemyPlanetBringsNoSecondChaserAndTheViewComesBack) {
 
 // ============================================================ hazards and the recycler
 
-TEST_F(RunPlay, HazardsAndTheRecyclerEndTheRun) {
+TEST(RunPlay, HazardsAndTheRecyclerEndTheRun) {
     for (const char* by : {"/Camera/EdgeLeft", "/Camera/EdgeRight", "/Camera/EdgeTop", "recycler"}) {
         auto run = StartRun({});
         ManagerGame& m = *run->man;
@@ -1038,7 +1031,7 @@ TEST_F(RunPlay, HazardsAndTheRecyclerEndTheRun) {
         EXPECT_EQ(m.goDown, 1);
         EXPECT_TRUE(m.endGameScene->activeSelf());
         EXPECT_TRUE(m.homeButton->activeSelf());
-        EXPECT_FALSE(ManagerGame::die);
+        EXPECT_FALSE(run->tw.shared.die);
         EXPECT_EQ(m.mainSpeed, 0.0f);
         if (std::string(by) == "recycler") {
             EXPECT_FALSE(start.activeSelf());
@@ -1047,7 +1040,7 @@ TEST_F(RunPlay, HazardsAndTheRecyclerEndTheRun) {
     }
 }
 
-TEST_F(RunPlay, AnEmptyPlanetReachingTheRecyclerGoesBackToThePool) {
+TEST(RunPlay, AnEmptyPlanetReachingTheRecyclerGoesBackToThePool) {
     auto run = StartRun({{keys::PlaceIndex, 1}});
     ManagerGame& m = *run->man;
     Object& ahead = *m.thirdTopPlanet;
@@ -1055,7 +1048,7 @@ TEST_F(RunPlay, AnEmptyPlanetReachingTheRecyclerGoesBackToThePool) {
     ahead.SetPosition(run->tw.world.FindPath("/Camera/Recycler")->position());
     run->tw.Run(2);
     EXPECT_FALSE(ahead.activeSelf());
-    EXPECT_FALSE(ManagerGame::die);
+    EXPECT_FALSE(run->tw.shared.die);
     EXPECT_EQ(m.goDown, 0);
     ASSERT_EQ(FirstFreePool(m), &ahead);
     m.challengeCoolDown = 3;

@@ -20,11 +20,6 @@ using game::Preloader;
 using testing_support::ServicedWorld;
 namespace keys = game::keys;
 
-class StartUp : public ::testing::Test {
-protected:
-    void TearDown() override { eng::World::ResetStatics(); }
-};
-
 int64_t Best(ServicedWorld& sw, const char* board, const std::string& player = "tester") {
     for (const eng::BoardEntry& e : sw.book->Entries(board))
         if (e.player == player) return e.value;
@@ -40,10 +35,9 @@ eng::Object& Button(ServicedWorld& sw, const char* tag) {
     return button;
 }
 
-TEST_F(StartUp, AFirstLaunchWritesTheHuntRowsAndThePlaceThenAsksForThePond) {
+TEST(StartUp, AFirstLaunchWritesTheHuntRowsAndThePlaceThenAsksForThePond) {
     std::set<std::vector<int32_t>> rows;
     for (uint64_t seed = 1; seed <= 40; ++seed) {
-        eng::World::ResetStatics();
         ServicedWorld sw;
         sw.StartUp(seed);
         eng::MemoryStore& s = sw.store();
@@ -62,7 +56,7 @@ TEST_F(StartUp, AFirstLaunchWritesTheHuntRowsAndThePlaceThenAsksForThePond) {
     EXPECT_EQ(rows, table) << "every draw from 0 to 4 picks its own row, and nothing else is drawn";
 }
 
-TEST_F(StartUp, ARelaunchKeepsTheHuntRowsThePlaceAndTheCoins) {
+TEST(StartUp, ARelaunchKeepsTheHuntRowsThePlaceAndTheCoins) {
     ServicedWorld sw;
     eng::MemoryStore& s = sw.store();
     for (auto [key, value] : std::vector<std::pair<const char*, int32_t>>{{keys::CollectedJapanTadpole, 3},
@@ -83,14 +77,14 @@ TEST_F(StartUp, ARelaunchKeepsTheHuntRowsThePlaceAndTheCoins) {
     EXPECT_EQ(s.GetInt(keys::CoinCount), 120);
 }
 
-TEST_F(StartUp, ANegativeCoinCountBecomesZero) {
+TEST(StartUp, ANegativeCoinCountBecomesZero) {
     ServicedWorld sw;
     sw.store().SetInt(keys::CoinCount, -5);
     sw.StartUp();
     EXPECT_EQ(sw.store().GetInt(keys::CoinCount), 0);
 }
 
-TEST_F(StartUp, TheTurtleCodeBecomesTheTurtleFlagsAndTheirCount) {
+TEST(StartUp, TheTurtleCodeBecomesTheTurtleFlagsAndTheirCount) {
     struct Case {
         std::optional<int32_t> code;
         std::set<int> owned;
@@ -100,21 +94,20 @@ TEST_F(StartUp, TheTurtleCodeBecomesTheTurtleFlagsAndTheirCount) {
         {11111111, {1, 2, 3, 4, 5, 6, 7, 8}}, {110, {2, 3}}, {-40, {}},  // a damaged save: no turtles, no fault
     };
     for (const Case& c : cases) {
-        eng::World::ResetStatics();
         ServicedWorld sw;
         if (c.code) sw.store().SetInt(keys::TurtleCode, *c.code);
         sw.StartUp();
-        const bool flags[] = {Preloader::turtle1, Preloader::turtle2, Preloader::turtle3, Preloader::turtle4,
-                              Preloader::turtle5, Preloader::turtle6, Preloader::turtle7, Preloader::turtle8};
+        const bool flags[] = {sw.shared().turtle1, sw.shared().turtle2, sw.shared().turtle3, sw.shared().turtle4,
+                              sw.shared().turtle5, sw.shared().turtle6, sw.shared().turtle7, sw.shared().turtle8};
         std::set<int> owned;
         for (int n = 1; n <= 8; ++n)
             if (flags[n - 1]) owned.insert(n);
         EXPECT_EQ(owned, c.owned) << (c.code ? std::to_string(*c.code) : "absent");
-        EXPECT_EQ(Preloader::turtleNum, int32_t(c.owned.size()));
+        EXPECT_EQ(sw.shared().turtleNum, int32_t(c.owned.size()));
     }
 }
 
-TEST_F(StartUp, TheServicesObjectSurvivesEverySceneLoad) {
+TEST(StartUp, TheServicesObjectSurvivesEverySceneLoad) {
     ServicedWorld sw;
     game::ManagerGame& man = sw.StartUpAndRun();
     EXPECT_EQ(sw.preloader().man.get(), &man) << "the run stores itself in the services object";
@@ -125,34 +118,34 @@ TEST_F(StartUp, TheServicesObjectSurvivesEverySceneLoad) {
 
 // ============================================================ reports
 
-TEST_F(StartUp, ReportsBeforeTheSignInCompletesAreDroppedAndTheirFlagsCleared) {
+TEST(StartUp, ReportsBeforeTheSignInCompletesAreDroppedAndTheirFlagsCleared) {
     ServicedWorld sw;
     sw.store().SetInt(keys::Highest, 50);
-    Preloader::activeIndexes = {1, 2};
-    Preloader::setUpIndex = Preloader::setUpHighscore = Preloader::sendTurtleCount = true;
+    sw.shared().activeIndexes = {1, 2};
+    sw.shared().setUpIndex = sw.shared().setUpHighscore = sw.shared().sendTurtleCount = true;
     sw.StartUp();  // sign-in starts in this frame and completes at the next
-    EXPECT_FALSE(Preloader::setUpIndex || Preloader::setUpHighscore || Preloader::sendTurtleCount);
+    EXPECT_FALSE(sw.shared().setUpIndex || sw.shared().setUpHighscore || sw.shared().sendTurtleCount);
     for (const char* board : {"tadpoles", "highscore", "turtles"}) EXPECT_TRUE(sw.book->Entries(board).empty()) << board;
     sw.run->tw.Run(1);
     EXPECT_TRUE(sw.services->SignedIn());
 }
 
-TEST_F(StartUp, TheThreeRequestsReportTheirValuesAndTheBoardsKeepTheBest) {
+TEST(StartUp, TheThreeRequestsReportTheirValuesAndTheBoardsKeepTheBest) {
     ServicedWorld sw;
     sw.store().SetInt(keys::TurtleCode, 101);
     sw.StartUpAndRun();  // signed in during the run's first frame
     sw.store().SetInt(keys::Highest, 50);
-    Preloader::activeIndexes = {3, -1, 7, -1};
-    Preloader::setUpIndex = Preloader::setUpHighscore = Preloader::sendTurtleCount = true;
+    sw.shared().activeIndexes = {3, -1, 7, -1};
+    sw.shared().setUpIndex = sw.shared().setUpHighscore = sw.shared().sendTurtleCount = true;
     sw.run->tw.Run(1);
     EXPECT_EQ(Best(sw, "tadpoles"), 2) << "the slots that are not -1";
     EXPECT_EQ(Best(sw, "highscore"), 50);
     EXPECT_EQ(Best(sw, "turtles"), 2);
     EXPECT_EQ(sw.preloader().numOfTadpoles, 0);
-    EXPECT_FALSE(Preloader::setUpIndex || Preloader::setUpHighscore || Preloader::sendTurtleCount);
+    EXPECT_FALSE(sw.shared().setUpIndex || sw.shared().setUpHighscore || sw.shared().sendTurtleCount);
 
     sw.store().SetInt(keys::Highest, 20);  // a lower value never lowers a best
-    Preloader::setUpHighscore = true;
+    sw.shared().setUpHighscore = true;
     sw.run->tw.Run(1);
     EXPECT_EQ(Best(sw, "highscore"), 50);
     ASSERT_EQ(sw.book->Entries("highscore").size(), 1u);
@@ -160,7 +153,7 @@ TEST_F(StartUp, TheThreeRequestsReportTheirValuesAndTheBoardsKeepTheBest) {
 
 // ============================================================ the boards screen
 
-TEST_F(StartUp, TheEndWindowsLeaderboardButtonShowsTheBoardsUntilATapOrBack) {
+TEST(StartUp, TheEndWindowsLeaderboardButtonShowsTheBoardsUntilATapOrBack) {
     ServicedWorld sw;
     game::ManagerGame& m = sw.StartUpAndRun();
     m.starPos = 100;
@@ -185,7 +178,7 @@ TEST_F(StartUp, TheEndWindowsLeaderboardButtonShowsTheBoardsUntilATapOrBack) {
     EXPECT_EQ(sw.world().sceneNumber(), 2) << "and does not reach the run, which would go home";
 }
 
-TEST_F(StartUp, TheLeaderboardButtonBeforeSignInStartsASignInAndShowsNothing) {
+TEST(StartUp, TheLeaderboardButtonBeforeSignInStartsASignInAndShowsNothing) {
     ServicedWorld sw;
     sw.world().LoadScene(0);
     Button(sw, "Leaderboard");
@@ -195,7 +188,7 @@ TEST_F(StartUp, TheLeaderboardButtonBeforeSignInStartsASignInAndShowsNothing) {
     EXPECT_TRUE(sw.services->SignedIn());
 }
 
-TEST_F(StartUp, TheBoardsScreenListsEachBoardBestFirstWithThePlayersPlace) {
+TEST(StartUp, TheBoardsScreenListsEachBoardBestFirstWithThePlayersPlace) {
     ServicedWorld sw;
     std::string error;
     for (auto [player, value] : std::vector<std::pair<const char*, int64_t>>{{"ann", 90}, {"tester", 40}, {"bo", 10}})

@@ -20,11 +20,6 @@ using game::ManagerGame;
 using testing_support::ServicedWorld;
 namespace keys = game::keys;
 
-class Video : public ::testing::Test {
-protected:
-    void TearDown() override { eng::World::ResetStatics(); }
-};
-
 // A run lost near its planned star, with the plain revive prompt faded in.
 ManagerGame& LostWithThePromptUp(ServicedWorld& sw) {
     ManagerGame& m = sw.StartUpAndRun();
@@ -50,7 +45,7 @@ void Play(ServicedWorld& sw, Ending ending) {
     sw.run->tw.Run(2);  // the result arrives at the start of the next frame
 }
 
-TEST_F(Video, ARevivePromptsVideoRevivesOnlyWhenWatchedToTheEnd) {
+TEST(Video, ARevivePromptsVideoRevivesOnlyWhenWatchedToTheEnd) {
     struct Case {
         const char* name;
         VideoMode mode;
@@ -64,7 +59,6 @@ TEST_F(Video, ARevivePromptsVideoRevivesOnlyWhenWatchedToTheEnd) {
         {"failed", VideoMode::Fail, Ending::WatchToTheEnd, false},
     };
     for (const Case& c : cases) {
-        eng::World::ResetStatics();
         ServicedWorld sw(c.mode);
         ManagerGame& m = LostWithThePromptUp(sw);
         Object& watch = WatchButton(sw);
@@ -80,7 +74,7 @@ TEST_F(Video, ARevivePromptsVideoRevivesOnlyWhenWatchedToTheEnd) {
     }
 }
 
-TEST_F(Video, TheGameStandsStillWhileTheClipPlays) {
+TEST(Video, TheGameStandsStillWhileTheClipPlays) {
     ServicedWorld sw;
     ManagerGame& m = LostWithThePromptUp(sw);
     sw.run->TapObject(WatchButton(sw));
@@ -93,7 +87,7 @@ TEST_F(Video, TheGameStandsStillWhileTheClipPlays) {
     EXPECT_FALSE(m.revived);
 }
 
-TEST_F(Video, NoVideoReadyShowsTheErrorAndLeavesTheButton) {
+TEST(Video, NoVideoReadyShowsTheErrorAndLeavesTheButton) {
     ServicedWorld sw(VideoMode::Unready);
     ManagerGame& m = LostWithThePromptUp(sw);
     ASSERT_FALSE(m.adsErrorMsg->object().activeSelf());
@@ -105,7 +99,7 @@ TEST_F(Video, NoVideoReadyShowsTheErrorAndLeavesTheButton) {
     EXPECT_FALSE(m.revived);
 }
 
-TEST_F(Video, TheStarVideoGivesAStarNotARevive) {
+TEST(Video, TheStarVideoGivesAStarNotARevive) {
     ServicedWorld sw;
     ManagerGame& m = sw.StartUpAndRun();
     sw.store().SetInt(keys::PurpleStar, 2);
@@ -122,7 +116,7 @@ TEST_F(Video, TheStarVideoGivesAStarNotARevive) {
     EXPECT_FALSE(m.revived);
 }
 
-TEST_F(Video, AVideoButtonOutsideARunDoesNothing) {
+TEST(Video, AVideoButtonOutsideARunDoesNothing) {
     ServicedWorld sw;
     sw.StartUp();
     Object& button = sw.world().CreateObject("Stray");
@@ -135,9 +129,8 @@ TEST_F(Video, AVideoButtonOutsideARunDoesNothing) {
     EXPECT_FALSE(sw.preloader().adButton);
 }
 
-TEST_F(Video, TheBotWatchesAVideoForAReviveWhenItCannotPay) {
+TEST(Video, TheBotWatchesAVideoForAReviveWhenItCannotPay) {
     for (bool canPay : {false, true}) {
-        eng::World::ResetStatics();
         ServicedWorld sw;
         sw.store().SetInt(keys::ReviveCoin, 40);
         sw.store().SetInt(keys::CoinCount, canPay ? 100 : 10);

@@ -62,6 +62,7 @@ int Prepare(Session& s) {
         return 1;
     }
     s.world = std::make_unique<eng::World>(*s.store, *s.content, s.sounds);
+    s.world->sessionState = &s.shared;
     s.world->fixedStep = s.options.headless;
     const char* trace = std::getenv("MIREFEN_TRACE");
     s.world->log().echoTrace = trace != nullptr && std::string_view(trace) == "1";
@@ -89,7 +90,7 @@ void OpenSound(Session& s) {
 }
 
 void AddScriptedInput(Session& s, long frame, eng::InputState& input) {
-    s.replay.Apply(frame, s.world->screenSize, input);
+    s.replay.Apply(frame, *s.world, input);
     if (s.options.autoplay) s.bot.Drive(*s.world, input);
 }
 

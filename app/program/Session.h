@@ -16,12 +16,14 @@
 #include "engine/sdl/Display.h"
 #include "engine/sdl/Mixer.h"
 #include "engine/store/SqliteStore.h"
+#include "game/SharedState.h"
 
 struct Session {
     Options options;
     std::unique_ptr<eng::SqliteStore> store;
     std::unique_ptr<eng::Content> content;
     eng::SoundBank sounds;
+    game::SharedState shared;  // what the scenes leave for one another; outlives the world
     std::unique_ptr<eng::World> world;
     ServiceSet services;  // uses the world; goes before it
     std::unique_ptr<eng::sdl::Display> display;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "engine/core/JsonAccess.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -75,7 +76,7 @@ struct PlacedParser : nlohmann::detail::json_sax_dom_parser<json> {
 
 }  // namespace
 
-json ReadJsonFile(const std::string& path) {
+JsonDocument ReadJsonFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(path + ": cannot be read");
     std::stringstream buffer;
@@ -83,11 +84,11 @@ json ReadJsonFile(const std::string& path) {
     const std::string text = buffer.str();
     if (auto deep = TooDeep(text))
         throw LoadError(Where(path, text, *deep) + ": nested deeper than " + std::to_string(kDeepestJson) + " levels");
-    json root;
-    PlacedParser parser(root);
+    JsonDocument document;
+    PlacedParser parser(JsonAccess::Tree(document));
     if (!json::sax_parse(text, &parser, json::input_format_t::json, true, true))
         throw LoadError(Where(path, text, parser.at) + ": " + parser.reason);
-    return root;
+    return document;
 }
 
 namespace {
@@ -110,15 +111,16 @@ Content::Content(std::string assetsDir) : dir_(std::move(assetsDir)) {
         bp->name = file.stem().string();
         bp->file = file.string();
         bp->root = ReadJsonFile(bp->file);
-        if (!bp->root.is_object()) throw LoadError(bp->file + ": a prefab is one object { ... }");
+        if (!bp->root.View().IsObject()) throw LoadError(bp->file + ": a prefab is one object { ... }");
         prefabs_[bp->name] = std::move(bp);
     }
     for (auto& file : JsonFilesIn(fs::path(dir_) / "settings")) settings_[file.stem().string()] = ReadJsonFile(file.string());
 }
 
-const nlohmann::json* Content::Setting(const std::string& name) const {
+std::optional<JsonView> Content::Setting(const std::string& name) const {
     auto it = settings_.find(name);
-    return it == settings_.end() ? nullptr : &it->second;
+    if (it == settings_.end()) return std::nullopt;
+    return it->second.View();
 }
 
 const Blueprint* Content::Prefab(const std::string& name) const {
@@ -152,7 +154,8 @@ const Blueprint& Content::Scene(int buildNumber) const {
     bp->file = *file;
     bp->name = fs::path(*file).stem().string();
     bp->root = ReadJsonFile(*file);
-    if (!bp->root.is_object() || !bp->root.contains("objects") || !bp->root["objects"].is_array())
+    const std::optional<JsonView> objects = bp->root.View().Member("objects");
+    if (!objects || !objects->IsArray())
         throw LoadError(*file + ": a scene is { \"objects\": [ ... ] }");
     const Blueprint& ref = *bp;
     scenes_[buildNumber] = std::move(bp);
@@ -322,7 +325,8 @@ private:
         std::vector<const Blueprint*>& chain_;
     };
     static std::string Text(const json& value, const std::string& file, const std::string& at, const char* key) {
-        if (!value.is_string()) throw LoadError(file + ": " + at + ": " + key + ": expected a text, got " + JsonTypeName(value));
+        if (!value.is_string())
+            throw LoadError(file + ": " + at + ": " + key + ": expected a text, got " + JsonAccess::View(value).Describe());
         return value.get<std::string>();
     }
 
@@ -350,7 +354,7 @@ private:
         Object* first = nullptr;
         for (int i = 0; i < repeat; ++i) {
             std::string myIndex = node.contains("repeat") ? std::to_string(i) : index;
-            Object& obj = Build(bp->root, bp->file, parent, nullptr, myIndex, true);
+            Object& obj = Build(JsonAccess::Tree(bp->root), bp->file, parent, nullptr, myIndex, true);
             if (first == nullptr) first = &obj;
             for (auto& [key, value] : node.items()) {
                 if (key == "prefab" || key == "repeat" || key == "step" || key == "set" || key == "components" ||
@@ -426,7 +430,7 @@ private:
         const FieldInfo* info = comp.type().FindField(field);
         if (info == nullptr) throw LoadError(where_.Text() + ": no such field");
         try {
-            info->read(comp, value, *this);
+            info->read(comp, JsonAccess::View(value), *this);
         } catch (const FieldError& e) {
             throw LoadError(where_.Text() + ": " + e.what());
         }
@@ -436,7 +440,7 @@ private:
     template <class WherePath>
     void ReadVec3(const json& v, Vec3& out, const std::string& file, WherePath where, const std::string& key) {
         try {
-            FieldCodec<Vec3>::Read(v, out, *this);
+            FieldCodec<Vec3>::Read(JsonAccess::View(v), out, *this);
         } catch (const FieldError& e) {
             throw LoadError(file + ": " + where() + ": " + key + ": " + e.what());
         }
@@ -444,7 +448,7 @@ private:
 
     static float Number(const json& v, const std::string& file, const Object& at, const std::string& key) {
         try {
-            return ReadFloat(v);
+            return ReadFloat(JsonAccess::View(v));
         } catch (const FieldError& e) {
             throw LoadError(file + ": " + at.Path() + ": " + key + ": " + e.what());
         }
@@ -505,7 +509,7 @@ private:
 void BuildScene(World& world, const Blueprint& scene) {
     try {
         Builder b(world);
-        for (auto& node : scene.root["objects"]) b.Build(node, scene.file, nullptr, nullptr, "", false);
+        for (auto& node : JsonAccess::Tree(scene.root)["objects"]) b.Build(node, scene.file, nullptr, nullptr, "", false);
         b.ResolveAll();
     } catch (const json::exception& e) {
         throw LoadError(scene.file + ": " + e.what());
@@ -515,7 +519,7 @@ void BuildScene(World& world, const Blueprint& scene) {
 Object& BuildPrefab(World& world, const Blueprint& prefab, Vec3 position) {
     try {
         Builder b(world);
-        Object& obj = b.Build(prefab.root, prefab.file, nullptr, nullptr, "", true);
+        Object& obj = b.Build(JsonAccess::Tree(prefab.root), prefab.file, nullptr, nullptr, "", true);
         obj.SetLocalPosition(position);
         b.ResolveAll();
         return obj;

@@ -40,8 +40,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/JsonView.h"
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -57,7 +56,7 @@ inline constexpr size_t kMostObjects = 100000;
 struct Blueprint {
     std::string name;     // prefab name, or the scene file's name
     std::string file;     // where it came from, for errors
-    nlohmann::json root;  // one OBJECT for a prefab, the scene for a scene
+    JsonDocument root;  // one OBJECT for a prefab, the scene for a scene
 };
 
 struct LoadError : std::runtime_error {
@@ -72,7 +71,8 @@ public:
     explicit Content(std::string assetsDir);
     const Blueprint* Prefab(const std::string& name) const;
     // A game setting: assets/settings/NAME.json, read up front like the prefabs.
-    const nlohmann::json* Setting(const std::string& name) const;
+    // None when there is no such file.
+    std::optional<JsonView> Setting(const std::string& name) const;
     // The game's scenes in build order: the names of their files in assets/scenes
     // (without ".json"), build number 0 first. The game says them once, with its
     // types; until then there is no scene.
@@ -84,12 +84,12 @@ public:
 private:
     std::string dir_;
     std::map<std::string, std::unique_ptr<Blueprint>> prefabs_;
-    std::map<std::string, nlohmann::json> settings_;
+    std::map<std::string, JsonDocument> settings_;
     mutable std::map<int, std::unique_ptr<Blueprint>> scenes_;
 };
 
 // Reads a JSON-with-comments file; throws LoadError "file:line:column: message".
-nlohmann::json ReadJsonFile(const std::string& path);
+JsonDocument ReadJsonFile(const std::string& path);
 
 // Builds a whole scene into the world (the world has already cleared the old one).
 void BuildScene(World& world, const Blueprint& scene);

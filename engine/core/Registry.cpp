@@ -7,6 +7,7 @@
 
 #include "engine/core/Components.h"
 #include "engine/core/Content.h"
+#include "engine/core/JsonAccess.h"
 #include "engine/core/Notice.h"
 #include "engine/core/PauseCard.h"
 
@@ -26,17 +27,18 @@ void Registry::AddTags(std::initializer_list<const char*> tags) {
     for (const char* t : tags) tags_.insert(t);
 }
 
-std::string JsonTypeName(const nlohmann::json& j) {
-    if (j.is_string()) return "the text \"" + j.get<std::string>() + "\"";
-    if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
-    if (j.is_number()) return "the number " + j.dump();
-    if (j.is_array()) return "a list";
-    if (j.is_object()) return "an object";
-    return "null";
+namespace {
+const nlohmann::json& Node(JsonView v) { return JsonAccess::Node(v); }
+}  // namespace
+
+void FieldCodec<bool>::Read(JsonView j, bool& v, LoadContext&) {
+    if (!j.IsBool()) throw FieldError("expected true or false, got " + j.Describe());
+    v = j.Bool();
 }
 
-void FieldCodec<int32_t>::Read(const nlohmann::json& j, int32_t& v, LoadContext&) {
-    if (!j.is_number_integer()) throw FieldError("expected a whole number, got " + JsonTypeName(j));
+void FieldCodec<int32_t>::Read(JsonView view, int32_t& v, LoadContext&) {
+    const nlohmann::json& j = Node(view);
+    if (!j.is_number_integer()) throw FieldError("expected a whole number, got " + view.Describe());
     if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max()))
         throw FieldError("the number " + j.dump() + " does not fit a 32-bit integer");
     int64_t x = j.get<int64_t>();
@@ -45,57 +47,65 @@ void FieldCodec<int32_t>::Read(const nlohmann::json& j, int32_t& v, LoadContext&
     v = int32_t(x);
 }
 
-void FieldCodec<uint64_t>::Read(const nlohmann::json& j, uint64_t& v, LoadContext&) {
-    if (!j.is_number_unsigned()) throw FieldError("expected a whole number of 0 or more, got " + JsonTypeName(j));
+void FieldCodec<uint64_t>::Read(JsonView view, uint64_t& v, LoadContext&) {
+    const nlohmann::json& j = Node(view);
+    if (!j.is_number_unsigned()) throw FieldError("expected a whole number of 0 or more, got " + view.Describe());
     v = j.get<uint64_t>();
 }
 
-nlohmann::json FieldCodec<float>::Write(float v) {
-    // The shortest decimal that reads back as the same float (nine digits always do).
+std::string FieldCodec<float>::Write(float v) {
+    // The shortest decimal that reads back as the same float (nine digits always do),
+    // written as the JSON library writes that double.
     char buffer[32];
     for (int digits = 1;; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, double(v));
         if (digits >= 9 || std::strtof(buffer, nullptr) == v) break;
     }
-    return std::strtod(buffer, nullptr);
+    return nlohmann::json(std::strtod(buffer, nullptr)).dump();
 }
-nlohmann::json FieldCodec<Vec2>::Write(Vec2 v) {
-    return nlohmann::json::array({FieldCodec<float>::Write(v.x), FieldCodec<float>::Write(v.y)});
+namespace {
+std::string Numbers(std::initializer_list<float> numbers) {
+    std::string out = "[";
+    for (float n : numbers) {
+        if (out.size() > 1) out += ',';
+        out += FieldCodec<float>::Write(n);
+    }
+    out += ']';
+    return out;
 }
-nlohmann::json FieldCodec<Vec3>::Write(Vec3 v) {
-    return nlohmann::json::array({FieldCodec<float>::Write(v.x), FieldCodec<float>::Write(v.y), FieldCodec<float>::Write(v.z)});
-}
-nlohmann::json FieldCodec<Color>::Write(Color v) {
-    return nlohmann::json::array({FieldCodec<float>::Write(v.r), FieldCodec<float>::Write(v.g), FieldCodec<float>::Write(v.b),
-                                  FieldCodec<float>::Write(v.a)});
-}
+}  // namespace
 
-float ReadFloat(const nlohmann::json& j) {
-    if (!j.is_number()) throw FieldError("expected a number, got " + JsonTypeName(j));
+std::string FieldCodec<Vec2>::Write(Vec2 v) { return Numbers({v.x, v.y}); }
+std::string FieldCodec<Vec3>::Write(Vec3 v) { return Numbers({v.x, v.y, v.z}); }
+std::string FieldCodec<Color>::Write(Color v) { return Numbers({v.r, v.g, v.b, v.a}); }
+
+float ReadFloat(JsonView view) {
+    const nlohmann::json& j = Node(view);
+    if (!j.is_number()) throw FieldError("expected a number, got " + view.Describe());
     const double x = j.get<double>();
     if (!(std::fabs(x) <= double(std::numeric_limits<float>::max())))
         throw FieldError("the number " + j.dump() + " is too large");
     return float(x);
 }
 
-static float Component(const nlohmann::json& j, size_t i) {
-    if (!j[i].is_number()) throw FieldError("item " + std::to_string(i) + " is not a number");
+static float Component(JsonView j, size_t i) {
+    if (!Node(j[i]).is_number()) throw FieldError("item " + std::to_string(i) + " is not a number");
     return ReadFloat(j[i]);
 }
 
-void FieldCodec<Vec2>::Read(const nlohmann::json& j, Vec2& v, LoadContext&) {
-    if (!j.is_array() || j.size() != 2) throw FieldError("expected [x, y], got " + JsonTypeName(j));
+void FieldCodec<Vec2>::Read(JsonView j, Vec2& v, LoadContext&) {
+    if (!j.IsArray() || j.Size() != 2) throw FieldError("expected [x, y], got " + j.Describe());
     v = {Component(j, 0), Component(j, 1)};
 }
 
-void FieldCodec<Vec3>::Read(const nlohmann::json& j, Vec3& v, LoadContext&) {
-    if (!j.is_array() || (j.size() != 2 && j.size() != 3)) throw FieldError("expected [x, y, z], got " + JsonTypeName(j));
-    v = {Component(j, 0), Component(j, 1), j.size() == 3 ? Component(j, 2) : 0.0f};
+void FieldCodec<Vec3>::Read(JsonView j, Vec3& v, LoadContext&) {
+    if (!j.IsArray() || (j.Size() != 2 && j.Size() != 3)) throw FieldError("expected [x, y, z], got " + j.Describe());
+    v = {Component(j, 0), Component(j, 1), j.Size() == 3 ? Component(j, 2) : 0.0f};
 }
 
-void FieldCodec<Color>::Read(const nlohmann::json& j, Color& v, LoadContext&) {
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
+void FieldCodec<Color>::Read(JsonView j, Color& v, LoadContext&) {
+    if (j.IsString()) {
+        std::string s = j.Text();
         bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                    s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!hex) throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
@@ -103,13 +113,13 @@ void FieldCodec<Color>::Read(const nlohmann::json& j, Color& v, LoadContext&) {
         v = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
         return;
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw FieldError("expected [r, g, b, a], got " + JsonTypeName(j));
-    v = {Component(j, 0), Component(j, 1), Component(j, 2), j.size() == 4 ? Component(j, 3) : 1.0f};
+    if (!j.IsArray() || (j.Size() != 3 && j.Size() != 4)) throw FieldError("expected [r, g, b, a], got " + j.Describe());
+    v = {Component(j, 0), Component(j, 1), Component(j, 2), j.Size() == 4 ? Component(j, 3) : 1.0f};
 }
 
-void FieldCodec<Template>::Read(const nlohmann::json& j, Template& v, LoadContext& ctx) {
-    if (!j.is_string()) throw FieldError("expected a prefab name, got " + JsonTypeName(j));
-    std::string name = j.get<std::string>();
+void FieldCodec<Template>::Read(JsonView j, Template& v, LoadContext& ctx) {
+    if (!j.IsString()) throw FieldError("expected a prefab name, got " + j.Describe());
+    std::string name = j.Text();
     const Blueprint* bp = ctx.FindPrefab(name);
     if (bp == nullptr) throw FieldError("no prefab \"" + name + "\"");
     v = Template{bp, name};

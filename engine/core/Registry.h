@@ -18,25 +18,18 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Component.h"
+#include "engine/core/JsonView.h"
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
 #include "engine/core/TypeSlot.h"
 
 namespace eng {
 
 struct Blueprint;
 class LoadContext;
-
-// A prefab that can be cloned at run time; scene files name it by prefab name.
-struct Template {
-    const Blueprint* blueprint = nullptr;
-    std::string name;
-    explicit operator bool() const { return blueprint != nullptr; }
-};
 
 // A field's value could not be read: the loader adds file, object path and field.
 struct FieldError : std::runtime_error {
@@ -60,8 +53,8 @@ struct FieldCodec;  // specialised below for every field type a scene may set
 
 struct FieldInfo {
     std::string name;
-    std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
-    std::function<nlohmann::json(const Component&)> write;
+    std::function<void(Component&, JsonView, LoadContext&)> read;
+    std::function<std::string(const Component&)> write;  // the value as compact JSON text
 };
 
 struct TypeInfo {
@@ -92,7 +85,7 @@ public:
             static_assert(std::is_base_of_v<C, T>);
             t_.fields.push_back(FieldInfo{
                 name,
-                [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                [member](Component& c, JsonView j, LoadContext& ctx) {
                     FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
                 },
                 [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); }});
@@ -134,84 +127,80 @@ private:
 void RegisterBuiltinTypes();
 
 // ---------------------------------------------------------------------------
-// Codecs
-
-std::string JsonTypeName(const nlohmann::json& j);
+// Codecs: Read takes a value of a content file and throws FieldError when it
+// does not fit; Write gives the value back as compact JSON text (for --dump).
 
 template <>
 struct FieldCodec<bool> {
-    static void Read(const nlohmann::json& j, bool& v, LoadContext&) {
-        if (!j.is_boolean()) throw FieldError("expected true or false, got " + JsonTypeName(j));
-        v = j.get<bool>();
-    }
-    static nlohmann::json Write(bool v) { return v; }
+    static void Read(JsonView j, bool& v, LoadContext&);
+    static std::string Write(bool v) { return v ? "true" : "false"; }
 };
 
 template <>
 struct FieldCodec<int32_t> {
-    static void Read(const nlohmann::json& j, int32_t& v, LoadContext&);
-    static nlohmann::json Write(int32_t v) { return v; }
+    static void Read(JsonView j, int32_t& v, LoadContext&);
+    static std::string Write(int32_t v) { return std::to_string(v); }
 };
 
 template <>
 struct FieldCodec<uint64_t> {
-    static void Read(const nlohmann::json& j, uint64_t& v, LoadContext&);
-    static nlohmann::json Write(uint64_t v) { return v; }
+    static void Read(JsonView j, uint64_t& v, LoadContext&);
+    static std::string Write(uint64_t v) { return std::to_string(v); }
 };
 
 // A JSON number as a float; throws FieldError for anything else or a number beyond a float.
-float ReadFloat(const nlohmann::json& j);
+float ReadFloat(JsonView j);
 
 template <>
 struct FieldCodec<float> {
-    static void Read(const nlohmann::json& j, float& v, LoadContext&) { v = ReadFloat(j); }
-    static nlohmann::json Write(float v);  // the shortest decimal that reads back as v
+    static void Read(JsonView j, float& v, LoadContext&) { v = ReadFloat(j); }
+    static std::string Write(float v);  // the shortest decimal that reads back as v
 };
 
 template <>
 struct FieldCodec<std::string> {
-    static void Read(const nlohmann::json& j, std::string& v, LoadContext&) {
-        if (!j.is_string()) throw FieldError("expected a text, got " + JsonTypeName(j));
-        v = j.get<std::string>();
+    static void Read(JsonView j, std::string& v, LoadContext&) {
+        if (!j.IsString()) throw FieldError("expected a text, got " + j.Describe());
+        v = j.Text();
     }
-    static nlohmann::json Write(const std::string& v) { return v; }
+    static std::string Write(const std::string& v) { return JsonText(v); }
 };
 
 template <>
 struct FieldCodec<Vec2> {
-    static void Read(const nlohmann::json& j, Vec2& v, LoadContext&);
-    static nlohmann::json Write(Vec2 v);
+    static void Read(JsonView j, Vec2& v, LoadContext&);
+    static std::string Write(Vec2 v);
 };
 
 template <>
 struct FieldCodec<Vec3> {
-    static void Read(const nlohmann::json& j, Vec3& v, LoadContext&);
-    static nlohmann::json Write(Vec3 v);
+    static void Read(JsonView j, Vec3& v, LoadContext&);
+    static std::string Write(Vec3 v);
 };
 
 template <>
 struct FieldCodec<Color> {
     // [r, g, b, a] floats, or "#rrggbb" / "#rrggbbaa".
-    static void Read(const nlohmann::json& j, Color& v, LoadContext&);
-    static nlohmann::json Write(Color v);
+    static void Read(JsonView j, Color& v, LoadContext&);
+    static std::string Write(Color v);
 };
 
 template <>
 struct FieldCodec<Template> {
-    static void Read(const nlohmann::json& j, Template& v, LoadContext& ctx);
-    static nlohmann::json Write(const Template& v) { return v.name; }
+    static void Read(JsonView j, Template& v, LoadContext& ctx);
+    static std::string Write(const Template& v) { return JsonText(v.name); }
 };
 
 // Object links: a path. Component links: the path of the object that carries it.
 template <class T>
 struct FieldCodec<Link<T>> {
-    static void Read(const nlohmann::json& j, Link<T>& v, LoadContext& ctx) {
-        if (j.is_null()) {
+    static void Read(JsonView j, Link<T>& v, LoadContext& ctx) {
+        if (j.IsNull()) {
             v.reset();
             return;
         }
-        if (!j.is_string()) throw FieldError("expected a path, got " + JsonTypeName(j));
-        std::string path = j.get<std::string>();
+        if (!j.IsString()) throw FieldError("expected a path, got " + j.Describe());
+        std::string path = j.Text();
         Link<T>* target = &v;
         ctx.Defer([target, path, &ctx] {
             Object* o = ctx.ResolveObject(path);
@@ -226,13 +215,13 @@ struct FieldCodec<Link<T>> {
             }
         });
     }
-    static nlohmann::json Write(const Link<T>& v) {
+    static std::string Write(const Link<T>& v) {
         T* p = v.get();
-        if (p == nullptr) return nullptr;
+        if (p == nullptr) return "null";
         if constexpr (std::is_same_v<T, Object>) {
-            return p->Path();
+            return JsonText(p->Path());
         } else {
-            return p->object().Path();
+            return JsonText(p->object().Path());
         }
     }
 };
@@ -240,15 +229,15 @@ struct FieldCodec<Link<T>> {
 // Lists: a JSON list of values, or for link lists also a path pattern ("/Pools/Coin*").
 template <class E>
 struct FieldCodec<std::vector<E>> {
-    static void Read(const nlohmann::json& j, std::vector<E>& v, LoadContext& ctx) {
-        if (j.is_string()) {
-            ReadPattern(j.get<std::string>(), v, ctx);
+    static void Read(JsonView j, std::vector<E>& v, LoadContext& ctx) {
+        if (j.IsString()) {
+            ReadPattern(j.Text(), v, ctx);
             return;
         }
-        if (!j.is_array()) throw FieldError("expected a list, got " + JsonTypeName(j));
+        if (!j.IsArray()) throw FieldError("expected a list, got " + j.Describe());
         v.clear();
-        v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
+        v.resize(j.Size());
+        for (size_t i = 0; i < v.size(); ++i) {
             try {
                 FieldCodec<E>::Read(j[i], v[i], ctx);
             } catch (const FieldError& e) {
@@ -256,9 +245,13 @@ struct FieldCodec<std::vector<E>> {
             }
         }
     }
-    static nlohmann::json Write(const std::vector<E>& v) {
-        nlohmann::json out = nlohmann::json::array();
-        for (auto& e : v) out.push_back(FieldCodec<E>::Write(e));
+    static std::string Write(const std::vector<E>& v) {
+        std::string out = "[";
+        for (auto& e : v) {
+            if (out.size() > 1) out += ',';
+            out += FieldCodec<E>::Write(e);
+        }
+        out += ']';
         return out;
     }
 

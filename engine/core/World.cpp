@@ -14,18 +14,6 @@
 
 namespace eng {
 
-namespace {
-std::vector<std::function<void()>>& StaticResets() {
-    static std::vector<std::function<void()>> resets;
-    return resets;
-}
-}  // namespace
-
-void World::AddStaticReset(std::function<void()> reset) { StaticResets().push_back(std::move(reset)); }
-void World::ResetStatics() {
-    for (auto& r : StaticResets()) r();
-}
-
 World::World(Store& store, const Content& content, const SoundBank& sounds)
     : store_(&store), content_(&content), sounds_(&sounds), scheduler_(time_) {}
 
@@ -184,6 +172,7 @@ bool World::LoadScene(int buildNumber) {
     contacts_.Clear();
     sceneNumber_ = buildNumber;
     BuildScene(*this, scene);
+    sceneFade.Start();
     return true;
 }
 
@@ -214,6 +203,7 @@ void World::Frame(const InputState& in, double measuredSeconds) {
     double step = fixedStep ? kFixedStep : std::clamp(measuredSeconds, 0.0, kMaxStep);
     // Paused, no time passes: what draws by the frame time (particles, trails) stands still too.
     dt_ = paused() ? 0.0f : float(step);
+    sceneFade.Advance(step);
     ++frameCount_;
     loadedThisFrame_ = false;
 

@@ -48,6 +48,7 @@
 #include "engine/core/Mailbox.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneFade.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/ViewArea.h"
 
@@ -65,6 +66,7 @@ class Content;
 class GameServices;
 class Press;
 class RewardedVideo;
+class SessionState;
 class SoundBank;
 class Store;
 struct Blueprint;
@@ -110,6 +112,8 @@ public:
     // the pond view, not yet at the splash), so this frame is not worth showing.
     bool sceneLoadedThisFrame() const { return loadedThisFrame_; }
     void KeepAcrossLoads(Object& object);
+    // Each load starts the new scene's fade-in (see SceneFade.h); the renderer draws it.
+    SceneFade sceneFade;
     // Shows the player a short message about the game itself, in every scene
     // until it is tapped or its time is over: a clone of the prefab "notice"
     // (see Notice.h) kept across loads; written to the log when there is no such prefab.
@@ -183,9 +187,10 @@ public:
     void Resume();
     bool paused() const { return pauseCard_.get() != nullptr; }
 
-    // Class-level game state registers its reset here; ResetStatics puts all of it back.
-    static void AddStaticReset(std::function<void()> reset);
-    static void ResetStatics();
+    // ----- the game's session state -----
+    // Set by the app (or a test) before the first scene; it owns the state and
+    // keeps it for as long as the world, so each world starts from a fresh one.
+    SessionState* sessionState = nullptr;
 
     // Bumped whenever activity or parents change; objects cache their hierarchy state on it.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }

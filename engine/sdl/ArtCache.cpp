@@ -13,6 +13,15 @@ namespace {
 // A raster serves sizes within this ratio of the size it was made at.
 constexpr float kBucketTolerance = 1.075f;
 
+// A flat picture's texture is three pixels square: as the display's warm-up
+// picture, whose sides are no powers of two, so the graphics driver draws it
+// with code it already has.
+constexpr int kFlatSide = 3;
+
+// The longest side of the raster that tells whether a picture is flat. A
+// feature that leaves no trace on it would be far under a pixel's hundredth.
+constexpr int kFlatProbe = 32;
+
 // Every pixel's alpha is 255. Most art has a clear corner, where this stops at once.
 bool AllOpaque(const uint32_t* pixels, int width, int height, int stride) {
     for (int y = 0; y < height; ++y) {
@@ -26,7 +35,7 @@ bool AllOpaque(const uint32_t* pixels, int width, int height, int stride) {
 }  // namespace
 
 ArtCache::ArtCache(SDL_Renderer* renderer, std::string artDir, size_t budgetBytes)
-    : renderer_(renderer), dir_(std::move(artDir)), budget_(budgetBytes) {
+    : renderer_(renderer), dir_(std::move(artDir)), budget_(budgetBytes), onDisk_(disk_.HoldsPixels()) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         int most = std::min(info.max_texture_width, info.max_texture_height);
@@ -38,8 +47,12 @@ ArtCache::~ArtCache() { ReleaseTextures(); }
 
 void ArtCache::ReleaseTextures() {
     for (auto& [name, picture] : pictures_) {
-        for (Raster& r : picture.rasters) SDL_DestroyTexture(r.texture);
+        for (Raster& r : picture.rasters)
+            if (r.texture != nullptr) SDL_DestroyTexture(r.texture);
         picture.rasters.clear();
+        picture.lastRaster = -1;
+        if (picture.flatTexture != nullptr) SDL_DestroyTexture(picture.flatTexture);
+        picture.flatTexture = nullptr;
     }
     bytes_ = 0;
 }
@@ -52,7 +65,7 @@ ArtCache::Picture* ArtCache::Find(std::string_view name, Log& log) {
         picture.path = dir_ + "/" + picture.name + ".svg";
         if (!RasterCache::Stamp(picture.path, picture.stamp)) {
             log.Write("picture \"" + picture.name + "\" not drawn: " + picture.path + " is missing");
-        } else if (disk_.LoadSize(picture.name, picture.stamp, picture.svgSize) || Parse(picture, log)) {
+        } else if (disk_.LoadInfo(picture.name, picture.stamp, picture.info) || Parse(picture, log)) {
             picture.missing = false;
         }
         it = pictures_.emplace(std::string(name), std::move(picture)).first;
@@ -68,50 +81,92 @@ bool ArtCache::Parse(Picture& picture, Log& log) {
         log.Write("picture \"" + picture.name + "\" not drawn: " + why);
         return false;
     }
-    picture.svgSize = picture.svg->size();
-    disk_.StoreSize(picture.name, picture.stamp, picture.svgSize);
+    if (picture.info.svgSize.x > 0.0f) return true;  // known from the disk cache
+    picture.info.svgSize = picture.svg->size();
+    disk_.StoreInfo(picture.name, picture.stamp, picture.info);
     return true;
 }
 
-Vec2 ArtCache::WorldSize(const Picture& picture) { return picture.svgSize * 0.01f; }
+bool ArtCache::LearnWhetherFlat(Picture& picture, Log& log) {
+    if (!Parse(picture, log)) return false;
+    Vec2 size = picture.info.svgSize * (float(kFlatProbe) / std::max(picture.info.svgSize.x, picture.info.svgSize.y));
+    int width = std::max(1, int(std::lround(size.x))), height = std::max(1, int(std::lround(size.y)));
+    std::vector<uint32_t> probe(size_t(width) * size_t(height));
+    std::string unused;
+    picture.info.flatKnown = true;
+    if (picture.svg->Render(width, height, probe.data(), unused) &&
+        std::all_of(probe.begin(), probe.end(), [&](uint32_t p) { return p == probe[0]; })) {
+        StraightenAlpha(probe.data(), width, height, width);
+        picture.info.flat = true;
+        picture.info.flatColour = probe[0];
+    }
+    disk_.StoreInfo(picture.name, picture.stamp, picture.info);
+    return true;
+}
 
-SDL_Texture* ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& log, bool* opaque) {
-    if (!(pixelsPerUnit > 1e-3f)) return nullptr;  // collapsed to nothing (or not a number)
-    Raster* best = nullptr;
+Vec2 ArtCache::WorldSize(const Picture& picture) { return picture.info.svgSize * 0.01f; }
+
+ArtCache::Image ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& log) {
+    if (!(pixelsPerUnit > 1e-3f)) return {};  // collapsed to nothing (or not a number)
+    if (picture.lastRaster >= 0 && pixelsPerUnit == picture.lastAsked) {
+        Raster& same = picture.rasters[size_t(picture.lastRaster)];
+        same.lastUsed = frame_;
+        return Show(picture, same);
+    }
+    int best = -1;
     float bestRatio = kBucketTolerance;
-    for (Raster& r : picture.rasters) {
+    for (size_t i = 0; i < picture.rasters.size(); ++i) {
+        const Raster& r = picture.rasters[i];
         float ratio = std::max(r.pixelsPerUnit / pixelsPerUnit, pixelsPerUnit / r.pixelsPerUnit);
         if (ratio <= bestRatio) {
-            best = &r;
+            best = int(i);
             bestRatio = ratio;
         }
     }
-    if (best != nullptr) {
-        best->lastUsed = frame_;
-        if (opaque != nullptr) *opaque = best->opaque;
-        return best->texture;
+    if (best >= 0) {
+        picture.lastAsked = pixelsPerUnit;
+        picture.lastRaster = best;
+        picture.rasters[size_t(best)].lastUsed = frame_;
+        return Show(picture, picture.rasters[size_t(best)]);
     }
 
     // Pixel size of the raster; a huge request is capped at the renderer's limit.
     // The capped raster is kept under the size asked for, which it answers from
     // now on: kept under its own smaller size, every later frame asking for the
     // same size would miss it and draw the picture again.
-    Vec2 px = picture.svgSize * (pixelsPerUnit * 0.01f);
+    Vec2 px = picture.info.svgSize * (pixelsPerUnit * 0.01f);
     float cap = float(maxTextureSize_) / std::max(px.x, px.y);
     if (cap < 1.0f) px = px * cap;
-    int width = int(std::lround(px.x));
-    int height = int(std::lround(px.y));
-    if (width < 1 || height < 1) return nullptr;
+    Raster made;
+    made.pixelsPerUnit = pixelsPerUnit;
+    made.width = int(std::lround(px.x));
+    made.height = int(std::lround(px.y));
+    made.lastUsed = frame_;
+    if (made.width < 1 || made.height < 1) return {};
+    if (!picture.info.flatKnown && !LearnWhetherFlat(picture, log)) return {};
+    if (picture.info.flat) {
+        // A size bucket of its own, as any picture's, so it is placed on screen
+        // as a raster of that size would be; its texture is the shared one.
+        if (picture.flatTexture == nullptr) {
+            std::vector<uint32_t> pixels(kFlatSide * kFlatSide, picture.info.flatColour);
+            picture.flatTexture = Upload(pixels.data(), kFlatSide, kFlatSide, kFlatSide * 4, log, picture.flatOpaque);
+            if (picture.flatTexture == nullptr) return {};
+        }
+        made.opaque = picture.flatOpaque;
+    } else {
+        made.texture = Rasterise(picture, made.width, made.height, log, made.opaque);
+        if (made.texture == nullptr) return {};
+        made.bytes = size_t(made.width) * size_t(made.height) * 4u;
+    }
+    EvictTo(budget_ > made.bytes ? budget_ - made.bytes : 0);
+    picture.rasters.push_back(made);
+    picture.lastRaster = -1;
+    bytes_ += made.bytes;
+    return Show(picture, picture.rasters.back());
+}
 
-    bool allOpaque = false;
-    SDL_Texture* texture = Rasterise(picture, width, height, log, allOpaque);
-    if (texture == nullptr) return nullptr;
-    size_t bytes = size_t(width) * size_t(height) * 4u;
-    EvictTo(budget_ > bytes ? budget_ - bytes : 0);
-    picture.rasters.push_back({texture, pixelsPerUnit, bytes, frame_, allOpaque});
-    if (opaque != nullptr) *opaque = allOpaque;
-    bytes_ += bytes;
-    return texture;
+ArtCache::Image ArtCache::Show(const Picture& picture, const Raster& raster) {
+    return {raster.texture != nullptr ? raster.texture : picture.flatTexture, raster.width, raster.height, raster.opaque};
 }
 
 SDL_Texture* ArtCache::Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque) {
@@ -156,9 +211,10 @@ void ArtCache::EvictTo(size_t budget) {
                 }
         if (owner == nullptr) return;
         Raster& r = owner->rasters[index];
-        SDL_DestroyTexture(r.texture);
+        if (r.texture != nullptr) SDL_DestroyTexture(r.texture);
         bytes_ -= r.bytes;
         owner->rasters.erase(owner->rasters.begin() + std::ptrdiff_t(index));
+        owner->lastRaster = -1;
     }
 }
 

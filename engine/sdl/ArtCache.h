@@ -8,8 +8,13 @@
 // again only every few steps. The total texture memory is bounded; the least
 // recently drawn rasters go first. Rasters are also kept on disk (RasterCache), so
 // a later start parses no SVG for the art it has drawn before.
+//
+// A flat picture, one colour all over (the plain square that shades and panels
+// stretch over the whole view), draws the same pixels from a raster of any size:
+// one tiny texture of its colour serves every size, where rasters at the size
+// drawn took tens of megabytes, and a first launch 0.15 s, for a colour. A
+// picture is taken for flat when a raster of it 32 pixels across is one colour.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +23,7 @@
 #include <SDL.h>
 
 #include "engine/core/Math.h"
+#include "engine/sdl/NameMap.h"
 #include "engine/sdl/RasterCache.h"
 #include "engine/sdl/SvgPicture.h"
 
@@ -40,20 +46,30 @@ public:
     Picture* Find(std::string_view name, Log& log);
     // The picture's size in world units at world scale 1.
     static Vec2 WorldSize(const Picture& picture);
-    // A raster drawn at `pixelsPerUnit` screen pixels per world unit of the picture's
-    // own frame; nullptr when that would be smaller than a pixel. `opaque`, when
-    // given, tells whether every pixel of it is fully opaque.
-    SDL_Texture* Texture(Picture& picture, float pixelsPerUnit, Log& log, bool* opaque = nullptr);
+    // A raster ready to draw.
+    struct Image {
+        SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
+        int width = 0;                   // the raster's size in pixels for the size asked; a flat
+        int height = 0;                  //   picture's tiny texture stands for a raster of this size
+        bool opaque = false;             // every pixel fully opaque: may be drawn without blending
+    };
+    // A raster drawn at `pixelsPerUnit` screen pixels per world unit of the
+    // picture's own frame; no texture when that would be smaller than a pixel.
+    Image Texture(Picture& picture, float pixelsPerUnit, Log& log);
 
     // Starts a frame for the recency order.
     void BeginFrame() { ++frame_; }
     // Drops every texture (the renderer lost them), keeping the parsed pictures.
     void ReleaseTextures();
     size_t textureBytes() const { return bytes_; }
+    // Whether the disk cache held any rasterised art when this cache was made.
+    bool onDisk() const { return onDisk_; }
 
     struct Raster {
-        SDL_Texture* texture = nullptr;  // owned
+        SDL_Texture* texture = nullptr;  // owned; nullptr for a flat picture, whose one texture serves all sizes
         float pixelsPerUnit = 0.0f;      // screen pixels per world unit asked for (its own, unless capped); 0
+        int width = 0;                   // pixels; 0
+        int height = 0;                  // pixels; 0
         size_t bytes = 0;                // texture memory; 0
         uint64_t lastUsed = 0;           // frame number of its last draw; 0
         bool opaque = false;             // every pixel fully opaque: may be drawn without blending; false
@@ -64,14 +80,25 @@ public:
         uint64_t stamp = 0;            // the file's size and time, keying the disk cache; 0
         bool missing = true;           // the file is missing or unreadable: draws nothing; true
         std::unique_ptr<SvgPicture> svg;  // the parsed file, parsed only when a raster is made; empty
-        Vec2 svgSize{};                // intrinsic size in SVG px; 0 x 0
+        PictureInfo info;              // its size in SVG px, and whether it is flat
         std::vector<Raster> rasters;   // one per size bucket in use
+        // The size last asked for and the raster that served it, which serves it
+        // again until the rasters change: most art is drawn at one size frame
+        // after frame. -1: none.
+        float lastAsked = 0.0f;
+        int lastRaster = -1;
+        SDL_Texture* flatTexture = nullptr;  // a flat picture's texture, owned, made at its first draw; none
+        bool flatOpaque = false;       // its colour is fully opaque; false
     };
 
 private:
+    static Image Show(const Picture& picture, const Raster& raster);
     // The raster's texture, and whether all its pixels are opaque.
     SDL_Texture* Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque);
+    // Parses the file; on its first parse notes its size in the disk cache.
     bool Parse(Picture& picture, Log& log);
+    // Draws a small raster of the picture to tell whether it is flat, before its first raster is made.
+    bool LearnWhetherFlat(Picture& picture, Log& log);
     SDL_Texture* Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque);
     void EvictTo(size_t budget);
 
@@ -81,8 +108,9 @@ private:
     size_t bytes_ = 0;
     uint64_t frame_ = 1;
     int maxTextureSize_ = 4096;
-    std::map<std::string, Picture, std::less<>> pictures_;
+    NameMap<Picture> pictures_;  // a picture stays where it is while others are added
     RasterCache disk_;
+    bool onDisk_ = false;
 };
 
 }  // namespace eng::sdl

@@ -163,6 +163,8 @@ bool Display::PollEvents(InputState& input) {
     return open;
 }
 
+bool Display::artOnDisk() const { return art_->onDisk(); }
+
 void Display::UseFonts(std::unique_ptr<FontSet> fonts) { text_->UseFonts(std::move(fonts)); }
 
 void Display::UseFullScreen(bool on) {
@@ -171,7 +173,11 @@ void Display::UseFullScreen(bool on) {
     if (now != on) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void Display::WarmUp() {
+void Display::WarmUp() { DrawTinyPicture({SDL_BLENDMODE_BLEND}); }
+
+void Display::WarmUpUnblended() { DrawTinyPicture({SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}); }
+
+void Display::DrawTinyPicture(std::initializer_list<int> blendModes) {
     if (offscreen_ || view_.w <= 0 || view_.h <= 0) return;
     // Three by three: the driver makes other code for textures whose sides are
     // powers of two, and the art's and the text's are not. With a one-pixel
@@ -182,16 +188,15 @@ void Display::WarmUp() {
     const Uint32 white[kSide * kSide] = {0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff,
                                          0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff};
     SDL_UpdateTexture(pixels, nullptr, white, kSide * 4);
-    // As ArtCache makes its textures and QuadPainter draws them: blended, and
-    // without blending as an opaque backdrop is drawn.
+    // As ArtCache makes its textures and QuadPainter draws them.
     SDL_SetTextureScaleMode(pixels, SDL_ScaleModeLinear);
     SDL_SetRenderTarget(renderer_, viewTarget_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_Color c{255, 255, 255, 255};
     const SDL_Vertex corners[4] = {{{0, 0}, c, {0, 0}}, {{1, 0}, c, {1, 0}}, {{1, 1}, c, {1, 1}}, {{0, 1}, c, {0, 1}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE}) {
-        SDL_SetTextureBlendMode(pixels, mode);
+    for (int mode : blendModes) {
+        SDL_SetTextureBlendMode(pixels, SDL_BlendMode(mode));
         SDL_RenderGeometry(renderer_, pixels, corners, 4, indices, 6);
         SDL_RenderFlush(renderer_);
     }

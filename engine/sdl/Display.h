@@ -9,6 +9,7 @@
 // drawn into a texture of its size, which is placed in the window after the bars
 // around it are drawn; only the bars' part of the window is drawn twice.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -73,16 +74,26 @@ public:
     // The game view's size in real pixels; pointer positions are in this space.
     Vec2 viewSize() const { return {float(view_.w), float(view_.h)}; }
 
+    // Whether the disk cache holds rasterised art: false on a first launch, whose
+    // art is all rasterised as it is first drawn.
+    bool artOnDisk() const;
+
     // Draws text with fonts opened ahead (on another thread while the window
     // opened) instead of opening them at the first text.
     void UseFonts(std::unique_ptr<FontSet> fonts);
 
     // Draws a tiny picture into one pixel of the view the way the scene draws its
-    // art, and flushes it. A software graphics driver compiles the code for that kind
-    // of drawing on first use (about 5 ms with llvmpipe); calling this before the
-    // first Draw, while another thread runs the world's first frame, lets that
-    // happen meanwhile. The next Draw clears the view.
+    // art, blended, and flushes it. A software graphics driver compiles the code
+    // for that kind of drawing on first use (with llvmpipe and an empty driver
+    // cache, 90 ms); calling this before the first Draw, while another thread runs
+    // the world's first frame, lets that happen meanwhile. The next Draw covers it.
     void WarmUp();
+    // The same for the unblended drawing of an opaque backdrop, and for blended
+    // drawing after it, which the driver compiles anew: 80 ms with an empty
+    // driver cache, well under one with a full one. Called once the first frame
+    // is on screen, so a first frame without a backdrop (a paused game's card)
+    // does not wait for it, and the first backdrop later does not stall play.
+    void WarmUpUnblended();
     void Draw(World& world);
     void Present();
     // Puts the window in full screen (the desktop's mode) or back; a change only.
@@ -98,6 +109,8 @@ private:
     // Follows the window's pixel size: the view's place and its target texture.
     void UpdateLayout();
     void ReleaseTextures();
+    // Draws a tiny picture into one pixel of the view in each blend mode, flushing after each.
+    void DrawTinyPicture(std::initializer_list<int> blendModes);
 
     bool offscreen_ = false;
     bool videoStarted_ = false;

@@ -105,7 +105,7 @@ void ParticleRenderer::Draw(const Particles& e, const ScreenMap& map, ArtCache& 
         Vec2 world = ArtCache::WorldSize(*picture);
         float longest = std::max(world.x, world.y);
         aspect = world * (1.0f / longest);
-        texture = art.Texture(*picture, e.size * kMaxSizeFactor * map.pixelsPerUnit / longest, log);
+        texture = art.Texture(*picture, e.size * kMaxSizeFactor * map.pixelsPerUnit / longest, log).texture;
     }
     if (texture == nullptr) return;
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -70,19 +71,46 @@ std::string RasterCache::Entry(const std::string& name, uint64_t stamp, const st
     return dir_ + "/" + name + "-" + hex + suffix;
 }
 
-bool RasterCache::LoadSize(const std::string& name, uint64_t stamp, Vec2& svgSize) const {
+// One line: the width and height in SVG px, then the flat colour in hex, "-"
+// for a picture that is not flat, or "?" while that is not known.
+bool RasterCache::LoadInfo(const std::string& name, uint64_t stamp, PictureInfo& info) const {
     if (dir_.empty() || !PlainCacheName(name)) return false;
-    std::ifstream in(Entry(name, stamp, ".size"));
+    std::ifstream in(Entry(name, stamp, ".info"));
     float w = 0.0f, h = 0.0f;
-    if (!(in >> w >> h) || !(w > 0.0f) || !(h > 0.0f)) return false;
-    svgSize = {w, h};
+    std::string colour;
+    if (!(in >> w >> h >> colour) || !(w > 0.0f) || !(h > 0.0f)) return false;
+    PictureInfo read;
+    read.svgSize = {w, h};
+    read.flatKnown = colour != "?";
+    read.flat = read.flatKnown && colour != "-";
+    if (read.flat) {
+        char* end = nullptr;
+        unsigned long value = std::strtoul(colour.c_str(), &end, 16);
+        if (colour.size() != 8 || *end != '\0') return false;
+        read.flatColour = uint32_t(value);
+    }
+    info = read;
     return true;
 }
 
-void RasterCache::StoreSize(const std::string& name, uint64_t stamp, Vec2 svgSize) const {
+void RasterCache::StoreInfo(const std::string& name, uint64_t stamp, const PictureInfo& info) const {
     if (dir_.empty() || !PlainCacheName(name)) return;
-    std::string text = std::to_string(svgSize.x) + " " + std::to_string(svgSize.y) + "\n";
-    WriteFileAtomically(Entry(name, stamp, ".size"), text.data(), text.size());
+    char colour[9] = "?";
+    if (info.flat) {
+        std::snprintf(colour, sizeof colour, "%08x", unsigned(info.flatColour));
+    } else if (info.flatKnown) {
+        colour[0] = '-';
+    }
+    std::string text = std::to_string(info.svgSize.x) + " " + std::to_string(info.svgSize.y) + " " + colour + "\n";
+    WriteFileAtomically(Entry(name, stamp, ".info"), text.data(), text.size());
+}
+
+bool RasterCache::HoldsPixels() const {
+    if (dir_.empty()) return false;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".argb") return true;
+    return false;
 }
 
 bool RasterCache::LoadPixels(const std::string& name, uint64_t stamp, int width, int height,

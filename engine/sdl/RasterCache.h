@@ -32,6 +32,15 @@ private:
     const uint32_t* pixels_ = nullptr;
 };
 
+// What a start needs to know of a picture before drawing it, kept so that it
+// parses no SVG for art it has drawn before.
+struct PictureInfo {
+    Vec2 svgSize{};           // intrinsic size in SVG px; 0 x 0
+    bool flatKnown = false;   // whether it is flat has been found out (at its first raster); false
+    bool flat = false;        // one colour all over (see ArtCache); false
+    uint32_t flatColour = 0;  // that colour, straight-alpha ARGB, when flat; 0
+};
+
 class RasterCache {
 public:
     RasterCache();                       // the default folder
@@ -40,8 +49,10 @@ public:
     // The stamp of an SVG file (its size and modification time), or false when it is missing.
     static bool Stamp(const std::string& svgPath, uint64_t& stamp);
 
-    bool LoadSize(const std::string& name, uint64_t stamp, Vec2& svgSize) const;
-    void StoreSize(const std::string& name, uint64_t stamp, Vec2 svgSize) const;
+    bool LoadInfo(const std::string& name, uint64_t stamp, PictureInfo& info) const;
+    void StoreInfo(const std::string& name, uint64_t stamp, const PictureInfo& info) const;
+    // Whether any raster is stored.
+    bool HoldsPixels() const;
     // Straight-alpha ARGB pixels, width * height of them.
     bool LoadPixels(const std::string& name, uint64_t stamp, int width, int height, CachedPixels& out) const;
     void StorePixels(const std::string& name, uint64_t stamp, int width, int height, const uint32_t* pixels,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Components.h"
 #include "engine/core/World.h"
@@ -49,6 +50,14 @@ bool CoversView(const Quad& q, Vec2 viewSize) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, ArtCache& art, TextCache& text)
     : renderer_(renderer), art_(art), text_(text), quads_(renderer), particles_(renderer) {}
+
+SceneRenderer::~SceneRenderer() { ReleaseTextures(); }
+
+void SceneRenderer::ReleaseTextures() {
+    particles_.ReleaseTextures();
+    if (white_ != nullptr) SDL_DestroyTexture(white_);
+    white_ = nullptr;
+}
 
 void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     Camera* cam = world.mainCamera();
@@ -107,7 +116,29 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
         }
     }
     if (clip != nullptr) SetClip(nullptr, map);
+    DrawFade(world, viewSize);
     previousDraw_ = now;
+}
+
+// A scene that has just come in is still covered by its fade (see SceneFade.h).
+// The cover is a white texture tinted with the fade's colour: the pixels of a
+// plain fill, drawn with the code the graphics driver already has for the art.
+// A fill needs code of its own, which took a software driver 80 ms to make on a
+// first launch, whose first frame is under the fade.
+void SceneRenderer::DrawFade(const World& world, Vec2 viewSize) {
+    float fade = world.sceneFade.Alpha();
+    if (!(fade > 0.0f)) return;
+    if (white_ == nullptr) {
+        constexpr int kSide = 3;
+        const std::vector<uint32_t> pixels(kSide * kSide, 0xffffffffu);
+        white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+        if (white_ == nullptr) return;
+        SDL_UpdateTexture(white_, nullptr, pixels.data(), kSide * 4);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(white_, SDL_ScaleModeLinear);
+    }
+    Quad view{{Vec2{0.0f, 0.0f}, Vec2{viewSize.x, 0.0f}, viewSize, Vec2{0.0f, viewSize.y}}};
+    quads_.Draw(white_, view, ToSdlColor(world.sceneFade.colour, fade));
 }
 
 void SceneRenderer::SetClip(const ClipBox* clip, const ScreenMap& map) {
@@ -142,13 +173,10 @@ bool SceneRenderer::PlaceSprite(const DrawItem& item, const ScreenMap& map, Log&
     if (!map.Visible(lo, hi)) return false;
 
     float detail = std::clamp(sprite.detail, 0.1f, 1.0f);
-    bool opaque = false;
-    SDL_Texture* texture = art_.Texture(*picture, AxisScale(toScreen) * detail, log, &opaque);
-    if (texture == nullptr) return false;
-    int width = 0, height = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-    SnapToPixels(quad, width, height);
-    out = {texture, quad, color, opaque};
+    ArtCache::Image image = art_.Texture(*picture, AxisScale(toScreen) * detail, log);
+    if (image.texture == nullptr) return false;
+    SnapToPixels(quad, image.width, image.height);
+    out = {image.texture, quad, color, image.opaque};
     return true;
 }
 

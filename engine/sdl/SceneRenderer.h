@@ -29,9 +29,12 @@ struct ScreenMap;
 class SceneRenderer {
 public:
     SceneRenderer(SDL_Renderer* renderer, ArtCache& art, TextCache& text);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
     // Draws into the renderer's current target, which is viewSize pixels.
     void Draw(World& world, Vec2 viewSize);
-    void ReleaseTextures() { particles_.ReleaseTextures(); }
+    void ReleaseTextures();
 
 private:
     // A sprite as it is about to be drawn.
@@ -48,6 +51,8 @@ private:
     void DrawText(const DrawItem& item, const ScreenMap& map, Log& log);
     // Limits what follows to the clip's rectangle on screen, or lifts the limit (nullptr).
     void SetClip(const ClipBox* clip, const ScreenMap& map);
+    // Covers the view with the colour of a scene change's fade, while it lasts.
+    void DrawFade(const World& world, Vec2 viewSize);
 
     SDL_Renderer* renderer_;
     ArtCache& art_;
@@ -56,6 +61,7 @@ private:
     DrawList list_;
     TrailRenderer trails_;
     ParticleRenderer particles_;
+    SDL_Texture* white_ = nullptr;   // three white pixels square, for the fade; made at its first use
     double previousDraw_ = -1.0;     // world time of the previous draw, for the trails
     int64_t simulatedFrame_ = -1;    // world frame the particles last advanced in
 };

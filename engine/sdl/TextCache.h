@@ -7,13 +7,14 @@
 // (FontSet) are opened once, given or at the first text, and resized per
 // render, which SDL_ttf does cheaply.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <SDL.h>
+
+#include "engine/sdl/NameMap.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -74,7 +75,7 @@ private:
     uint64_t frame_ = 1;
     std::unique_ptr<FontSet> fonts_;
     bool problemLogged_[2] = {false, false};  // regular, bold
-    std::map<std::string, std::vector<Entry>, std::less<>> entries_;
+    NameMap<std::vector<Entry>> entries_;
 };
 
 }  // namespace eng::sdl

@@ -25,16 +25,18 @@ void TrailRenderer::Draw(SDL_Renderer* renderer, const Trail& trail, const Scree
     indices_.clear();
 
     // Newest first; points closer than half a pixel to the last kept one add nothing.
+    // Each point goes to the screen once: as the one behind, then as the one drawn.
     Vec2 last{};
     Vec2 tangent{0.0f, -1.0f};
     int kept = 0;
+    Vec2 behind = map.worldToScreen.Apply(points.back().position);
     for (size_t n = points.size(); n-- > 0;) {
-        Vec2 p = map.worldToScreen.Apply(points[n].position);
+        Vec2 p = behind;
         bool oldest = n == 0;
+        if (!oldest) behind = map.worldToScreen.Apply(points[n - 1].position);
         if (kept > 0 && (p - last).Length() < 0.5f && !oldest) continue;
         // The tangent follows the path through the neighbours on both sides.
         Vec2 ahead = kept > 0 ? last : p;
-        Vec2 behind = oldest ? p : map.worldToScreen.Apply(points[n - 1].position);
         Vec2 d = ahead - behind;
         float len = d.Length();
         if (len > 1e-3f) tangent = d * (1.0f / len);

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/SharedState.h"
 #include "game/Show.h"
 #include "game/catalogue/TadpoleInfo.h"
 #include "game/pond/CamLerp.h"
@@ -17,29 +18,15 @@
 #include "game/progress/Keys.h"
 #include "game/progress/TimeStamp.h"
 #include "game/shell/PlayButton.h"
-#include "game/shell/Preloader.h"
 
 namespace game {
 
-bool PondManager::characterMenuDown = false;
-int32_t PondManager::feedAmountInt = 0;
-bool PondManager::coinLerping = false;
-int32_t PondManager::coinCounttt = 0;
-bool PondManager::splashScreen = false;
-
-void PondManager::ResetShared() {
-    characterMenuDown = false;
-    feedAmountInt = 0;
-    coinLerping = false;
-    coinCounttt = 0;
-    splashScreen = false;
-}
-
 void PondManager::Setup() {
     eng::Store& saved = store();
+    SharedState& shared = Shared(world());
 
-    // 1. The opening splash, once per process.
-    if (splashScreen) {
+    // 1. The opening splash, once per session.
+    if (shared.splashScreen) {
         noSplashScreen = true;
     } else {
         if (cam) cam->SetPosition(eng::Vec3{0.0f, -7.47f, -10.0f});
@@ -47,12 +34,12 @@ void PondManager::Setup() {
         Show(title, true);
         if (camLerp) camLerp->enabled = true;
         StartRoutine(DisableSplashScreen());
-        splashScreen = true;
+        shared.splashScreen = true;
     }
 
     // 2-3.
-    coinLerping = false;
-    if (characterMenuDown) {
+    shared.coinLerping = false;
+    if (shared.characterMenuDown) {
         disableClickOnTad = true;
         characterMenuUp = false;
         Show(characterMenu, true);
@@ -64,10 +51,10 @@ void PondManager::Setup() {
     SetUpPond();
 
     // 7. The services object reports the boards on its next frame.
-    Preloader::activeIndexes = tadIndexes;
-    Preloader::setUpIndex = true;
-    Preloader::sendTurtleCount = true;
-    Preloader::setUpHighscore = true;
+    shared.activeIndexes = tadIndexes;
+    shared.setUpIndex = true;
+    shared.sendTurtleCount = true;
+    shared.setUpHighscore = true;
 
     // 8. The coral and coin counters.
     if (coralText) coralText->text = std::to_string(saved.GetInt(keys::CoralCount));
@@ -122,9 +109,9 @@ void PondManager::Setup() {
     }
 
     // 18. The place chooser is offered once per launch.
-    if (!Preloader::chosePlace) {
+    if (!shared.chosePlace) {
         MakePlaceChooser();
-        Preloader::chosePlace = true;
+        shared.chosePlace = true;
     }
 
     // 19. The owned turtles, and the character menu's entries.
@@ -142,7 +129,7 @@ void PondManager::Setup() {
 
     // 21-22.
     ComputeHungerInterval();
-    turtlePrice = TurtlePriceFor(Preloader::turtleNum);
+    turtlePrice = TurtlePriceFor(shared.turtleNum);
     WritePriceTags();
 
     // 23-24.
@@ -189,7 +176,7 @@ void PondManager::PlaceCatch(int32_t kind) {
             saved.SetInt(keys::Mission, 9);
         }
         InsertCatch(kind);
-        Preloader::activeIndexes = tadIndexes;
+        Shared(world()).activeIndexes = tadIndexes;
     }
     saved.SetInt(keys::CaughtIndex, -1);
     turnOnComment = true;
@@ -263,7 +250,7 @@ void PondManager::ShowLegs(Swim& swim) {
 
 void PondManager::CreateTurtle() {
     for (int n = 1; n <= 8; ++n)
-        if (*Preloader::TurtleFlag(n)) ShowTurtle(n);
+        if (*Shared(world()).TurtleFlag(n)) ShowTurtle(n);
 }
 
 void PondManager::ShowTurtle(int n) {

@@ -26,7 +26,7 @@
 #include "engine/core/Components.h"
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Template.h"
 
 namespace game {
 
@@ -148,14 +148,8 @@ public:
     eng::Link<PlayButton> playButton;         // the play button's launch behaviour
     eng::ObjectLink choosePlaceBtn;           // the separate place-chooser button
     eng::ObjectLink playButtonObj;            // the play button object
-
-    // --- shared flags, kept across scene loads for the life of the process
-    static bool characterMenuDown;            // the character menu is to come down
-    static int32_t feedAmountInt;             // food dropped so far in the current feed
-    static bool coinLerping;                  // a coin-count animation is running
-    static int32_t coinCounttt;               // the coin counter value being animated
-    static bool splashScreen;                 // the opening splash was shown in this process
-    static void ResetShared();
+    // Its class-level fields (characterMenuDown, feedAmountInt, coinLerping,
+    // coinCounttt, splashScreen) are kept across scene loads in SharedState.
 
     void Setup() override;
     void Step() override;

@@ -8,6 +8,7 @@
 #include "engine/core/Printable.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/SharedState.h"
 #include "game/Show.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/Swim.h"
@@ -17,7 +18,7 @@
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
 #include "game/progress/TimeStamp.h"
-#include "game/shell/Preloader.h"
+#include "game/shell/PriceColours.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ void PondManager::ComputeHungerInterval() {
     // Below six feeds every base (600 s, 1800 s, 3600 s) is an hour or less, so
     // the one-hour floor decides the interval.
     float base = feeds >= 6 ? 3600.0f + 1200.0f * float(numOfTadpoles) : 3600.0f;
-    base -= 900.0f * float(Preloader::turtleNum);
+    base -= 900.0f * float(Shared(world()).turtleNum);
     hungerEnds = std::max(base, 3600.0f);
 }
 
@@ -107,7 +108,7 @@ void PondManager::StepFeedButtonAndBar(float dt) {
 void PondManager::Pay(eng::Object& button) {
     eng::Store& saved = store();
     if (saved.GetInt(keys::CoinCount) < payAmountInt) {
-        if (coinText) coinText->color = eng::Color{1.0f, 0.0f, 0.0f, 1.0f};
+        if (coinText) coinText->color = kPriceRedOnDark;
         return;
     }
     RemoveNumPad();
@@ -120,7 +121,8 @@ void PondManager::Pay(eng::Object& button) {
     Show(feedSpace, true);
     disableClickOnTad = true;
     CloseInfoPanel();
-    if (feedAmount) feedAmount->text = std::to_string(feedAmountInt) + "/" + std::to_string(25 * numOfTadpoles);
+    if (feedAmount)
+        feedAmount->text = std::to_string(Shared(world()).feedAmountInt) + "/" + std::to_string(25 * numOfTadpoles);
     Show(coralImg, true);
     Show(coinImg, false);
 }
@@ -138,6 +140,7 @@ void PondManager::DropFood(eng::Vec2 point) {
     canTapToFeed = false;
 
     amountToFeed = 25 * numOfTadpoles;
+    int32_t& feedAmountInt = Shared(world()).feedAmountInt;
     feedAmountInt = SaturatingAdd(feedAmountInt, amountToFeed / 5);
     if (feedAmount) feedAmount->text = std::to_string(feedAmountInt) + "/" + std::to_string(amountToFeed);
 
@@ -182,7 +185,7 @@ void PondManager::CompleteFeed() {
         saved.SetInt(keys::Mission, 6);
         ShowFirstComment();
     }
-    feedAmountInt = 0;
+    Shared(world()).feedAmountInt = 0;
     disableClickOnTad = false;
     saved.SetInt(keys::CollectedCoin, 0);
     saved.SetInt(keys::FirstFeed, 2);

@@ -120,7 +120,6 @@ void RegisterPondManager() {
         .Field("playButton", &PondManager::playButton)
         .Field("choosePlaceBtn", &PondManager::choosePlaceBtn)
         .Field("playButtonObj", &PondManager::playButtonObj);
-    eng::World::AddStaticReset(&PondManager::ResetShared);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/SharedState.h"
 #include "game/Show.h"
 #include "game/Tags.h"
 #include "game/pond/PondManager.h"
@@ -130,7 +131,7 @@ void PondManager::UpperCharacters(bool shown) {
 void PondManager::StartClosingCharacterMenu() {
     if (pgMan) pgMan->pageNum = 1;
     characterMenuUp = true;
-    characterMenuDown = false;
+    Shared(world()).characterMenuDown = false;
 }
 
 void PondManager::BackToOrigin(bool on) {
@@ -153,7 +154,7 @@ void PondManager::TapCharacterMenu(eng::Object&) {
     if (open(storee) || open(choosePlace) || open(credit)) return;
     CloseInfoPanel();
     disableClickOnTad = true;
-    characterMenuDown = true;
+    Shared(world()).characterMenuDown = true;
     characterMenuUp = false;
     Show(characterMenu, true);
     BackToOrigin(true);
@@ -284,10 +285,10 @@ void PondManager::SlideFrog(float dt) {
 
 void PondManager::SlidePanels(float dt) {
     float t = 5.0f * dt;
-    if (characterMenuDown && characterMenu) {
+    if (Shared(world()).characterMenuDown && characterMenu) {
         float y = BlendTo(*characterMenu, {-0.03f, 2.58f}, t);
         if (std::abs(y - 2.58f) < 0.1f) {
-            characterMenuDown = false;
+            Shared(world()).characterMenuDown = false;
             UpperCharacters(true);
         }
     }

@@ -3,18 +3,18 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Store.h"
+#include "game/SharedState.h"
 #include "game/Show.h"
 #include "game/pond/CollectionCodes.h"
 #include "game/pond/PondManager.h"
 #include "game/pond/panels/StoreDetails.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
-#include "game/shell/Preloader.h"
+#include "game/shell/PriceColours.h"
 
 namespace game {
 
 namespace {
-const eng::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const eng::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace
 
@@ -22,8 +22,8 @@ void PondManager::PurchaseRequest(eng::Object& tapped) {
     if (store().GetInt(keys::CoinCount) < turtlePrice) {
         for (auto& tag : turtlePriceTag) {
             if (!tag) continue;
-            if (!(tag->color == kRed)) priceColour_ = tag->color;
-            tag->color = kRed;
+            if (!(tag->color == kPriceRedOnLight)) priceColour_ = tag->color;
+            tag->color = kPriceRedOnLight;
         }
         return;
     }
@@ -72,15 +72,16 @@ void PondManager::TapBuy(eng::Object&) {
     int32_t coins = AddToKey(saved, keys::CoinCount, -int64_t(turtlePrice));
     if (coinText) coinText->text = std::to_string(coins);
     AddToKey(saved, keys::TurtleCode, storeBuyCode);
-    ++Preloader::turtleNum;
-    Preloader::sendTurtleCount = true;
+    SharedState& shared = Shared(world());
+    ++shared.turtleNum;
+    shared.sendTurtleCount = true;
 
     // The last price holds once every turtle is owned.
-    if (Preloader::turtleNum < 8) turtlePrice = TurtlePriceFor(Preloader::turtleNum);
+    if (shared.turtleNum < 8) turtlePrice = TurtlePriceFor(shared.turtleNum);
     WritePriceTags();
 
     int n = codes::TurtleOfCode(storeBuyCode);
-    if (bool* flag = Preloader::TurtleFlag(n)) {
+    if (bool* flag = shared.TurtleFlag(n)) {
         *flag = true;
         ShowTurtle(n);
     }

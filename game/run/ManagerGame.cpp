@@ -7,20 +7,19 @@
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/SharedState.h"
 #include "game/Show.h"
 #include "game/Tags.h"
 #include "game/catalogue/TadpoleInfo.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
+#include "game/run/RunSlot.h"
 #include "game/run/actors/AttachRocket.h"
-#include "game/shell/Preloader.h"
 
 namespace game {
 
 using eng::Vec2;
 using eng::Vec3;
-
-bool ManagerGame::die = false;
 
 ManagerGame::ManagerGame() = default;
 
@@ -35,7 +34,7 @@ void ManagerGame::Setup() {
     if (starText) starText->text = StarText();
     PlanStar();
     DressPlayer();
-    die = false;
+    Shared(world()).die = false;
     DrawFirstCoolDown();
     ClonePlanet();  // two planets above the scene's first ones
     ClonePlanet();
@@ -70,7 +69,7 @@ void ManagerGame::DressArea() {
 // The services object carries the video results to this run.
 void ManagerGame::HandVideoResultsToThisRun() {
     if (eng::Object* ad = world().FindWithTag(tags::Advertisement))
-        if (auto* preloader = ad->Get<Preloader>()) preloader->man = this;
+        if (auto* slot = ad->Get<RunSlot>()) slot->man = this;
 }
 
 // Run starts are counted up to 4.
@@ -164,7 +163,7 @@ void ManagerGame::OpenHuntWindow() {
     GenerateSpottedIndex();
     // A kind already living in the pond is redrawn, at most twice.
     for (int pass = 0; pass < 2; ++pass) {
-        for (int32_t kind : Preloader::activeIndexes) {
+        for (int32_t kind : Shared(world()).activeIndexes) {
             if (kind == spottedIndex) {
                 GenerateSpottedIndex();
                 break;

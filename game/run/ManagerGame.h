@@ -11,7 +11,7 @@
 #include "engine/core/Components.h"
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Template.h"
 
 namespace game {
 
@@ -80,7 +80,7 @@ public:
     bool reached = false;                 // the hunt's score came within 3 of distance
     bool newLeaf = false;                 // unused
     bool freeTadBug = false;              // unused
-    static bool die;                      // the tadpole was lost; served by the frame step
+    // die, the tadpole was lost (served by the frame step), is class-level: in SharedState.
     int32_t goDown = 0;                   // window slide: 1 in, 2 following the view, 3 out, -1/0 idle
     eng::ObjectLink endGameScene;         // the end window
     eng::ObjectLink homeButton;

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/SharedState.h"
 #include "game/Show.h"
 #include "game/Tags.h"
 #include "game/catalogue/TadpoleInfo.h"
@@ -14,7 +15,7 @@
 #include "game/progress/Progress.h"
 #include "game/run/ManagerGame.h"
 #include "game/run/actors/Invincible.h"
-#include "game/shell/Preloader.h"
+#include "game/shell/PriceColours.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ void ManagerGame::GameOver() {
     bool huntOpen = spotted && !cancelRevive && !caught;
     bool starWindow = toStar >= -2 && toStar <= 9 && !cancelRevive && !caughtStar;
     if (huntOpen || starWindow) {
-        die = false;
+        Shared(world()).die = false;
         ShowObjectOf(plane, true);
         reviveOrNot = true;
         return;
@@ -40,14 +41,14 @@ void ManagerGame::GameOver() {
     // 3. The rate prompt, once in a player's life.
     if (saved.GetInt(keys::RateUs) < 100 && score >= 6 && saved.GetInt(keys::CollectedJapanTadpole) >= 3) {
         saved.SetInt(keys::RateUs, 100);
-        die = false;
+        Shared(world()).die = false;
         ShowObjectOf(plane, true);
         Show(rateUs, true);
         return;
     }
 
     // 4. The end.
-    die = false;
+    Shared(world()).die = false;
     mainSpeed = 0.0f;
     pivotRotateSpeed = 0.0f;
     Vec3 view = object().position();
@@ -71,7 +72,7 @@ void ManagerGame::GameOver() {
         for (auto* label : {&textScore, &textBest, &wordBest})
             if (*label) (*label)->color = lightYellow;
         Show(crown, true);
-        Preloader::setUpHighscore = true;
+        Shared(world()).setUpHighscore = true;
     }
     AddToKey(saved, keys::CoinCount, coinCount);
     if (textHyperJump) textHyperJump->text = std::to_string(hyperJumpCount);
@@ -127,7 +128,7 @@ void ManagerGame::FadeInRevivePrompt() {
     int32_t price = RevivePrice();
     if (reviveCoin) {
         reviveCoin->text = price == 0 ? "Free" : std::to_string(price) + " coins";
-        if (saved.GetInt(keys::CoinCount) < price) reviveCoin->color = {1, 0, 0, 1};
+        if (saved.GetInt(keys::CoinCount) < price) reviveCoin->color = kPriceRedOnLight;
     }
     reviveOrNot = false;
 }

@@ -185,7 +185,6 @@ void RegisterManagerGame() {
         .Field("tadAnim", &ManagerGame::tadAnim)
         .Field("scoreBar", &ManagerGame::scoreBar)
         .Field("scoreBarText", &ManagerGame::scoreBarText);
-    eng::World::AddStaticReset([] { ManagerGame::die = false; });
 }
 
 }  // namespace game

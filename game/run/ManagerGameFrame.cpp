@@ -6,10 +6,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/SharedState.h"
 #include "game/Tags.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
 #include "game/run/ManagerGame.h"
+#include "game/shell/PriceColours.h"
 
 namespace game {
 
@@ -61,7 +63,7 @@ void ManagerGame::PromptTaps() {
         eng::Store& saved = store();
         int32_t price = RevivePrice();
         if (saved.GetInt(keys::CoinCount) < price) {
-            if (reviveCoin) reviveCoin->color = {1, 0, 0, 1};
+            if (reviveCoin) reviveCoin->color = kPriceRedOnLight;
             return;
         }
         Revive();
@@ -174,15 +176,15 @@ void ManagerGame::SpawnAfterHyperJump() {
 }
 
 void ManagerGame::Death() {
-    if (!die) return;
+    if (!Shared(world()).die) return;
     if (disableClick) {
         // A loss while taps are locked (hunt window, right after a revive) is dropped.
-        die = false;
+        Shared(world()).die = false;
         return;
     }
     if (goDown == 1 || goDown == 2) return;  // a window is in; the loss stays pending
     if (invincible) {
-        die = false;
+        Shared(world()).die = false;
         if (infiniteReviveRoutine != 0) StopRoutine(infiniteReviveRoutine);
         infiniteReviveRoutine = StartRoutine(InfiniteRevive());
     } else {

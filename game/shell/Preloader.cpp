@@ -7,6 +7,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
+#include "game/SharedState.h"
 #include "game/Show.h"
 #include "game/Tags.h"
 #include "game/pond/CollectionCodes.h"
@@ -16,35 +17,12 @@
 
 namespace game {
 
-std::vector<int32_t> Preloader::activeIndexes;
-bool Preloader::setUpIndex = false;
-bool Preloader::sendTurtleCount = false;
-bool Preloader::setUpHighscore = false;
-bool Preloader::chosePlace = false;
-bool Preloader::turtle1 = false, Preloader::turtle2 = false, Preloader::turtle3 = false, Preloader::turtle4 = false;
-bool Preloader::turtle5 = false, Preloader::turtle6 = false, Preloader::turtle7 = false, Preloader::turtle8 = false;
-int32_t Preloader::turtleNum = 0;
-
-void Preloader::ResetShared() {
-    activeIndexes.clear();
-    setUpIndex = false;
-    sendTurtleCount = false;
-    setUpHighscore = false;
-    chosePlace = false;
-    turtle1 = turtle2 = turtle3 = turtle4 = turtle5 = turtle6 = turtle7 = turtle8 = false;
-    turtleNum = 0;
-}
-
-bool* Preloader::TurtleFlag(int n) {
-    static bool* const flags[8] = {&turtle1, &turtle2, &turtle3, &turtle4, &turtle5, &turtle6, &turtle7, &turtle8};
-    return n >= 1 && n <= 8 ? flags[n - 1] : nullptr;
-}
-
 void Preloader::DecodeTurtles(int32_t code) {
+    SharedState& shared = Shared(world());
     std::array<bool, 8> owned{};
-    turtleNum += codes::DecodeTurtles(code, owned);
+    shared.turtleNum += codes::DecodeTurtles(code, owned);
     for (int n = 1; n <= 8; ++n)
-        if (owned[size_t(n - 1)]) *TurtleFlag(n) = true;
+        if (owned[size_t(n - 1)]) *shared.TurtleFlag(n) = true;
 }
 
 void Preloader::Setup() {
@@ -84,20 +62,21 @@ void Preloader::Setup() {
 }
 
 void Preloader::Step() {
-    if (setUpIndex) {
-        indexes = activeIndexes;
+    SharedState& shared = Shared(world());
+    if (shared.setUpIndex) {
+        indexes = shared.activeIndexes;
         numOfTadpoles = int32_t(std::count_if(indexes.begin(), indexes.end(), [](int32_t k) { return k != -1; }));
         ReportCount(numOfTadpoles);
-        setUpIndex = false;
+        shared.setUpIndex = false;
         numOfTadpoles = 0;
     }
-    if (setUpHighscore) {
+    if (shared.setUpHighscore) {
         ReportScore(store().GetInt(keys::Highest));
-        setUpHighscore = false;
+        shared.setUpHighscore = false;
     }
-    if (sendTurtleCount) {
-        ReportTurtle(turtleNum);
-        sendTurtleCount = false;
+    if (shared.sendTurtleCount) {
+        ReportTurtle(shared.turtleNum);
+        shared.sendTurtleCount = false;
     }
     WatchTaps();
 }
@@ -172,7 +151,6 @@ void RegisterPreloader() {
         .Field("indexes", &Preloader::indexes)
         .Field("numOfTadpoles", &Preloader::numOfTadpoles)
         .Field("forStar", &Preloader::forStar);
-    eng::World::AddStaticReset(&Preloader::ResetShared);
 }
 
 }  // namespace game

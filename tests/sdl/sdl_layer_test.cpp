@@ -381,6 +381,51 @@ TEST_F(WorldFixture, OffscreenDrawShowsArtAndLogsAMissingPictureOnce) {
     EXPECT_EQ(mentions, 1);
 }
 
+// A picture of one colour all over is drawn from one tiny texture at every size,
+// placed on screen as a raster of the size drawn would be; a later start knows
+// it for flat from the disk cache. A picture with anything else in it, even a
+// transparent edge a pixel wide, gets rasters at the sizes drawn.
+TEST_F(WorldFixture, AFlatPictureDrawsFromOneTinyTextureAtEverySize) {
+    auto dir = std::filesystem::temp_directory_path() / "sdl_layer_flat";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto writeSvg = [&](const char* name, const char* body) {
+        std::FILE* f = std::fopen((dir / name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\">%s</svg>", body);
+        std::fclose(f);
+    };
+    writeSvg("plain.svg", "<rect width=\"100\" height=\"50\" fill=\"#336699\" fill-opacity=\"0.5\"/>");
+    writeSvg("framed.svg", "<rect x=\"1\" y=\"1\" width=\"98\" height=\"48\" fill=\"#336699\"/>");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    auto textureSize = [](SDL_Texture* texture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        return std::pair{w, h};
+    };
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "a later start, from the disk cache");
+        ArtCache art(renderer, dir.string());
+        ArtCache::Picture& plain = *art.Find("plain", world.log());
+        ArtCache::Image small = art.Texture(plain, 50.0f, world.log());
+        ArtCache::Image large = art.Texture(plain, 3000.0f, world.log());
+        ASSERT_NE(small.texture, nullptr);
+        EXPECT_EQ(large.texture, small.texture);
+        EXPECT_EQ(textureSize(large.texture), (std::pair{3, 3}));
+        EXPECT_EQ((std::pair{small.width, small.height}), (std::pair{50, 25}));
+        EXPECT_EQ((std::pair{large.width, large.height}), (std::pair{3000, 1500}));
+        EXPECT_FALSE(large.opaque) << "half transparent";
+
+        ArtCache::Image framed = art.Texture(*art.Find("framed", world.log()), 1000.0f, world.log());
+        EXPECT_EQ(textureSize(framed.texture), (std::pair{1000, 500})) << "a clear edge is not one colour";
+        EXPECT_LT(art.textureBytes(), size_t(1000 * 500 * 4 + 100));
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    std::filesystem::remove_all(dir);
+}
+
 // An opaque picture over the whole view hides the camera's background, so the
 // view is not cleared under it; where it no longer covers the view, the
 // background shows again instead of the last frame.
@@ -400,11 +445,12 @@ TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
         ArtCache art(renderer, (dir / "art").string());
-        bool wallOpaque = false, dotOpaque = true;
-        ASSERT_NE(art.Texture(*art.Find("wall", world.log()), 50.0f, world.log(), &wallOpaque), nullptr);
-        ASSERT_NE(art.Texture(*art.Find("dot", world.log()), 50.0f, world.log(), &dotOpaque), nullptr);
-        EXPECT_TRUE(wallOpaque);
-        EXPECT_FALSE(dotOpaque) << "a picture with clear pixels is blended";
+        ArtCache::Image wallImage = art.Texture(*art.Find("wall", world.log()), 50.0f, world.log());
+        ArtCache::Image dotImage = art.Texture(*art.Find("dot", world.log()), 50.0f, world.log());
+        ASSERT_NE(wallImage.texture, nullptr);
+        ASSERT_NE(dotImage.texture, nullptr);
+        EXPECT_TRUE(wallImage.opaque);
+        EXPECT_FALSE(dotImage.opaque) << "a picture with clear pixels is blended";
         art.ReleaseTextures();
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
@@ -458,8 +504,8 @@ TEST_F(WorldFixture, ArtAskedForBeyondTheTextureLimitIsDrawnOnce) {
     std::filesystem::create_directories(dir);
     std::FILE* f = std::fopen((dir / "sky.svg").c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><rect width=\"100\" "
-                    "height=\"100\" fill=\"#3080ff\"/></svg>");
+    std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><circle cx=\"50\" "
+                    "cy=\"50\" r=\"40\" fill=\"#3080ff\"/></svg>");
     std::fclose(f);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -467,15 +513,16 @@ TEST_F(WorldFixture, ArtAskedForBeyondTheTextureLimitIsDrawnOnce) {
         ArtCache art(renderer, dir.string());
         ArtCache::Picture* sky = art.Find("sky", world.log());
         ASSERT_NE(sky, nullptr);
-        SDL_Texture* first = art.Texture(*sky, 6000.0f, world.log());  // 6000 pixels wide at this size
-        ASSERT_NE(first, nullptr);
+        ArtCache::Image first = art.Texture(*sky, 6000.0f, world.log());  // 6000 pixels wide at this size
+        ASSERT_NE(first.texture, nullptr);
         int w = 0, h = 0;
-        SDL_QueryTexture(first, nullptr, nullptr, &w, &h);
+        SDL_QueryTexture(first.texture, nullptr, nullptr, &w, &h);
         EXPECT_EQ(w, 4096);
         const size_t bytes = art.textureBytes();
-        for (int frame = 0; frame < 3; ++frame) {
+        // Sizes a little apart, as a slow zoom asks for them, all within the first's bucket.
+        for (float asked : {6050.0f, 5990.0f, 6000.0f}) {
             art.BeginFrame();
-            EXPECT_EQ(art.Texture(*sky, 6000.0f, world.log()), first);
+            EXPECT_EQ(art.Texture(*sky, asked, world.log()).texture, first.texture) << asked;
         }
         EXPECT_EQ(art.textureBytes(), bytes);
     }
@@ -582,4 +629,29 @@ TEST_F(WorldFixture, APressedButtonIsDrawnSquashedOnTheFrameOfTheTap) {
     EXPECT_EQ(button.localScale().x, 1.0f);
     for (int i = 0; i < 12; ++i) world.Frame({}, 0.0);
     EXPECT_FLOAT_EQ(drawnScale(), 1.0f) << "back within 0.16 s";
+}
+
+// A scene that has just come in is drawn under its fade colour, which is gone
+// once the fade's time has passed.
+TEST_F(WorldFixture, AFreshSceneIsDrawnUnderItsFadeUntilTheFadeIsOver) {
+    world.fixedStep = true;
+    world.CreateObject("Camera").Add<Camera>().background = {0, 0, 1, 1};
+    world.sceneFade.colour = {1, 0, 0, 1};
+    world.sceneFade.Start();
+    std::string error;
+    auto display = Display::Open({108, 192, true, MIREFEN_ASSETS_DIR, nullptr}, error);
+    ASSERT_NE(display, nullptr) << error;
+    auto path = (std::filesystem::temp_directory_path() / "sdl_layer_fade.png").string();
+    auto drawn = [&](int frames) {
+        for (int i = 0; i < frames; ++i) world.Frame({}, 0.0);
+        display->Draw(world);
+        display->Present();
+        EXPECT_TRUE(display->SaveScreenshot(path, error)) << error;
+        return Shot(path).pixel(54, 96);
+    };
+    uint32_t first = drawn(1);
+    EXPECT_GT(first >> 16, 0xD0u) << "mostly the fade's red";
+    EXPECT_LT(first & 0xFF, 0x30u);
+    EXPECT_EQ(drawn(11), 0x0000FFu) << "the scene alone 0.2 s after it came in";
+    std::filesystem::remove(path);
 }

@@ -17,7 +17,7 @@ PondDriver::PondDriver() {
 
 game::PondManager& PondDriver::Load(uint64_t seed, bool splash) {
     tw.world.random().Seed(seed);
-    game::PondManager::splashScreen = !splash;
+    tw.shared.splashScreen = !splash;
     if (!tw.world.LoadScene(1)) throw std::runtime_error("the pond scene does not load");
     pond = tw.world.FindPath("/Pond")->Get<game::PondManager>();
     tw.Run(1);

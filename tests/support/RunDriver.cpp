@@ -74,7 +74,7 @@ void RunDriver::LandOn(const Object& root) {
 }
 
 void RunDriver::Lose() {
-    game::ManagerGame::die = true;
+    tw.shared.die = true;
     tw.Run(1);
 }
 

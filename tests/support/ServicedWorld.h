@@ -24,6 +24,7 @@ struct ServicedWorld {
     explicit ServicedWorld(eng::VideoMode mode = eng::VideoMode::Ready);
     eng::World& world() { return run->tw.world; }
     eng::MemoryStore& store() { return run->tw.store; }
+    game::SharedState& shared() { return run->tw.shared; }
     // Loads scene 0 and runs its first frame (the start-up).
     void StartUp(uint64_t seed = 1);
     // The start-up, then the run scene with its first frame.

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameTypes.h"
+#include "game/SharedState.h"
 
 namespace testing_support {
 
@@ -16,13 +17,15 @@ namespace testing_support {
 const eng::Content& SharedContent();
 const eng::SoundBank& SharedSounds();
 
+// Each test world has its own shared state, so no test sees another's.
 struct TestWorld {
     eng::MemoryStore store;
+    game::SharedState shared;
     eng::World world;
 
     TestWorld() : world(store, SharedContent(), SharedSounds()) {
         game::RegisterGameTypes();
-        eng::World::ResetStatics();
+        world.sessionState = &shared;
         world.fixedStep = true;
         world.log().echo = false;
     }

@@ -2,12 +2,12 @@
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "game/pond/PondManager.h"
+#include "game/SharedState.h"
 
 namespace game {
 
 void CharacterMenuButton::OnTap() {
-    PondManager::characterMenuDown = true;
+    Shared(world()).characterMenuDown = true;
     world().RequestScene(1);
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Store.h"
 #include "engine/core/World.h"
-#include "game/pond/PondManager.h"
+#include "game/SharedState.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
 #include "game/run/actors/GoToCoinText.h"
@@ -32,13 +32,13 @@ void Follow::Step() {
 void Follow::OnTap() {
     eng::Store& saved = store();
     if (saved.GetInt(keys::CollectedCoin) == 0) {
-        PondManager::coinCounttt = saved.GetInt(keys::CoinCount);
+        Shared(world()).coinCounttt = saved.GetInt(keys::CoinCount);
         saved.SetInt(keys::CollectedCoin, 1);
         AddToKey(saved, keys::CoinCount, saved.GetInt(keys::CoinCollectAmount));
     }
     // A box already shrinking plays only its sound: a second show would lift
     // the counter on screen past the saved coins.
-    if (!PondManager::coinLerping && !collected) {
+    if (!Shared(world()).coinLerping && !collected) {
         collected = true;
         StartRoutine(CoinExpand());
         for (size_t i = 0; i < coins.size(); ++i) {
@@ -55,15 +55,16 @@ void Follow::OnTap() {
 
 eng::Routine Follow::CoinExpand() {
     co_await eng::Wait(kUntilJump);
-    PondManager::coinCounttt = SaturatingAdd(PondManager::coinCounttt, kPerBox);
+    int32_t& counter = Shared(world()).coinCounttt;
+    counter = SaturatingAdd(counter, kPerBox);
     if (coinText) {
         coinText->fontSize += kPulseSize;
-        coinText->text = std::to_string(PondManager::coinCounttt);
+        coinText->text = std::to_string(counter);
     }
     co_await eng::Wait(kPulse);
     if (coinText) coinText->fontSize -= kPulseSize;
     object().SetActive(false);
-    PondManager::coinLerping = false;
+    Shared(world()).coinLerping = false;
 }
 
 void RegisterFollow() {

@@ -5,7 +5,7 @@
 // still shrinking plays only the sound: a second show would lift the counter on
 // screen past the coins saved.
 //
-// PondManager::coinLerping is only ever cleared (here and at pond set-up), never
+// The shared coinLerping is only ever cleared (here and at pond set-up), never
 // set, so a tap on one box while another box's show runs still plays its own
 // show: tapping every box quickly brings the counter to the saved coins.
 #include <vector>

@@ -13,16 +13,17 @@ std::optional<std::array<std::string, 6>> ReadGiftCode(const eng::Content& conte
         if (error != nullptr) *error = "settings/gift.json: " + why;
         return std::nullopt;
     };
-    const nlohmann::json* setting = content.Setting("gift");
-    if (setting == nullptr) return fail("missing");
-    if (!setting->is_object() || !setting->contains("code")) return fail("expected { \"code\": [six key tags] }");
-    const nlohmann::json& list = (*setting)["code"];
-    if (!list.is_array() || list.size() != 6) return fail("\"code\" must list exactly six key tags");
+    const std::optional<eng::JsonView> setting = content.Setting("gift");
+    if (!setting) return fail("missing");
+    const std::optional<eng::JsonView> list = setting->Member("code");
+    if (!list) return fail("expected { \"code\": [six key tags] }");
+    if (!list->IsArray() || list->Size() != 6) return fail("\"code\" must list exactly six key tags");
     std::array<std::string, 6> code;
     for (size_t i = 0; i < code.size(); ++i) {
-        if (!list[i].is_string() || !IsKeyTag(list[i].get<std::string>()))
+        const eng::JsonView tag = (*list)[i];
+        if (!tag.IsString() || !IsKeyTag(tag.Text()))
             return fail("item " + std::to_string(i) + " is not one of the nine key tags");
-        code[i] = list[i].get<std::string>();
+        code[i] = tag.Text();
     }
     return code;
 }

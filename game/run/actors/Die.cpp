@@ -3,15 +3,15 @@
 #include "engine/core/Components.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "game/SharedState.h"
 #include "game/Tags.h"
-#include "game/run/ManagerGame.h"
 #include "game/run/actors/AttachRocket.h"
 
 namespace game {
 
 void Die::OnTrigger(eng::Collider& other) {
     if (other.object().tag != tags::Player) return;
-    ManagerGame::die = true;
+    Shared(world()).die = true;
     // Only a planet already landed on drops away; one still ahead stays where it is.
     if (att && att->shiftedDown) {
         att->driftDown = true;

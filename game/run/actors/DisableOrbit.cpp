@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "game/SharedState.h"
 #include "game/Tags.h"
 #include "game/run/ManagerGame.h"
 #include "game/run/actors/AttachRocket.h"
@@ -48,7 +49,7 @@ void DisableOrbit::OnTrigger(eng::Collider& other) {
 
 void DisableOrbit::RecyclePlanet(eng::Object& orbit) {
     // The tadpole (or a free tadpole not yet caught) is still on a planet that left the view.
-    if (!orbit.children().empty()) ManagerGame::die = true;
+    if (!orbit.children().empty()) Shared(world()).die = true;
 
     // A mover sits between the root and the orbit object on moving planets.
     eng::Object* root = orbit.parent();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "game/SharedState.h"
 #include "game/run/ManagerGame.h"
 
 namespace game {
@@ -13,7 +14,7 @@ void EnemyTadpole::Setup() {
 void EnemyTadpole::Step() {
     eng::Object& self = object();
     // A lost run freezes the chaser, whatever AddSpeed adds meanwhile.
-    if (ManagerGame::die) followSpeed = 0.0f;
+    if (Shared(world()).die) followSpeed = 0.0f;
     if (!tadToFollow) return;
     eng::Vec2 at = self.position().xy();
     eng::Vec2 target = tadToFollow->position().xy();
