@@ -31,17 +31,21 @@ file(GLOB WEB_GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp game/*/*.cpp game/*/*/*.
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS app/*.cpp app/program/*.cpp app/web/*.cpp)
 list(FILTER WEB_APP_SOURCES EXCLUDE REGEX "/app/(main|BoardsChoice|LeaderboardsCommand)\\.cpp$")
 
-add_executable(mirefen ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES})
-target_include_directories(mirefen BEFORE PRIVATE "${CMAKE_SOURCE_DIR}/engine/web/include")
-target_include_directories(mirefen PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_definitions(mirefen PRIVATE MIREFEN_ASSETS_DIR="/assets")
-target_link_libraries(mirefen PRIVATE web_libs)
+# Everything but the page's main loop, which the game and the web benchmarks link.
+list(REMOVE_ITEM WEB_APP_SOURCES "${CMAKE_SOURCE_DIR}/app/web/main.cpp")
+add_library(mirefen_web STATIC ${WEB_ENGINE_SOURCES} ${WEB_GAME_SOURCES} ${WEB_APP_SOURCES})
+target_include_directories(mirefen_web BEFORE PUBLIC "${CMAKE_SOURCE_DIR}/engine/web/include")
+target_include_directories(mirefen_web PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_definitions(mirefen_web PUBLIC MIREFEN_ASSETS_DIR="/assets")
+target_link_libraries(mirefen_web PUBLIC web_libs)
 # Exceptions are caught (a bad scene file is a load error, not a crash). This
 # clang warns of its own coroutine library (see engine/web/include/coroutine),
 # takes a routine that starts its own next round for endless recursion, and
 # names the fields that the game's behaviours keep, unused, for their scene files.
-target_compile_options(mirefen PRIVATE -fexceptions -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion
-                       -Wno-unused-private-field)
+target_compile_options(mirefen_web PUBLIC -fexceptions -Wno-deprecated-experimental-coroutine
+                       -Wno-infinite-recursion -Wno-unused-private-field)
+add_executable(mirefen app/web/main.cpp)
+target_link_libraries(mirefen PRIVATE mirefen_web)
 
 # The bundle's files: the game's assets and the fonts, packed into mirefen.data.
 set(WEB_FONT_DIR /usr/share/fonts/truetype/quicksand)
@@ -52,6 +56,9 @@ foreach(font Quicksand-Regular.ttf Quicksand-Bold.ttf)
 endforeach()
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set_property(TARGET mirefen APPEND PROPERTY LINK_DEPENDS ${WEB_ASSET_FILES} "${CMAKE_SOURCE_DIR}/engine/web/sdl_helpers.js")
+# SDL's Emscripten code needs a few of Emscripten's own helpers (see sdl_helpers.js).
+set(WEB_SDL_LINK_OPTIONS "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/web/sdl_helpers.js"
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=mirefen_sdl_helpers)
 target_link_options(mirefen PRIVATE
   -fexceptions
   -sENVIRONMENT=web
@@ -59,8 +66,20 @@ target_link_options(mirefen PRIVATE
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/web/sdl_helpers.js"
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=mirefen_sdl_helpers
+  ${WEB_SDL_LINK_OPTIONS}
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${WEB_FONTS}@/fonts")
+
+# The web benchmarks (scripts/web_bench.py builds them; the bundle has neither):
+# bare_window, the smallest SDL2 program that opens the game's window, built as
+# the game is; and web_pond_feed, the pond's frame step during a feed with a full
+# pond, run in the page without drawing.
+add_executable(bare_window EXCLUDE_FROM_ALL bench/bare_window.cpp)
+target_link_libraries(bare_window PRIVATE web_libs)
+target_link_options(bare_window PRIVATE -sENVIRONMENT=web ${WEB_SDL_LINK_OPTIONS})
+add_executable(web_pond_feed EXCLUDE_FROM_ALL bench/web_pond_feed.cpp)
+target_link_libraries(web_pond_feed PRIVATE mirefen_web)
+set_property(TARGET web_pond_feed APPEND PROPERTY LINK_DEPENDS ${WEB_ASSET_FILES})
+target_link_options(web_pond_feed PRIVATE -fexceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+                    -sINITIAL_MEMORY=64MB "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")

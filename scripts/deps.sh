@@ -6,9 +6,11 @@
 
 PLAY_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev
                libfontconfig-dev libsqlite3-dev nlohmann-json3-dev fonts-quicksand fonts-dejavu-core libhiredis-dev)
-# The web build: Emscripten, and what builds the C libraries from Debian's
-# source packages (apt-get source needs dpkg-dev; SQLite's amalgamation, tclsh).
-WEB_PACKAGES=(emscripten cmake ninja-build dpkg-dev tcl make gcc python3 nlohmann-json3-dev fonts-quicksand)
+# The web build: Emscripten, what builds the C libraries from Debian's source
+# packages (apt-get source needs dpkg-dev; SQLite's amalgamation, tclsh), and
+# what draws the PNG icons with the desktop's art pipeline (tools/svg_png).
+WEB_PACKAGES=(emscripten cmake ninja-build dpkg-dev tcl make gcc python3 nlohmann-json3-dev fonts-quicksand
+              g++ pkg-config librsvg2-dev libcairo2-dev)
 # The tests and benchmarks are built with GoogleTest and Google Benchmark; the
 # shared-boards tests start a real Redis server; the web tests drive headless Chromium.
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" libgtest-dev libbenchmark-dev redis-server xvfb xauth "${WEB_PACKAGES[@]}"

@@ -1,22 +1,39 @@
 #!/usr/bin/python3
 """Benchmarks of the web bundle in headless Chromium (scripts/bench runs it).
 
-usage: web_bench.py BUNDLE_FOLDER
-Prints the bundle's files raw and gzip-compressed, the time from navigation to
-the first frame (median of fresh visits), and the mean cost of a frame step in
-the page during the whole-game bot's session (headless: fixed steps back to back).
+usage: web_bench.py BUNDLE_FOLDER WEB_BUILD_FOLDER
+(scripts/web --bench builds both: the bundle, and beside it the benchmarks'
+programs bare_window and web_pond_feed.)
+
+Prints the bundle's files raw and gzip-compressed; the time from navigation to
+the first presented frame of the game's page and of a bare SDL2 page (bare_window,
+built as the game is), visited in turn in fresh browsers; the pond's frame step
+in the page during a feed with a full pond; and the mean cost of a frame step
+during the whole-game bot's session. A line with a target says PASS or MISS.
 """
 import asyncio
 import gzip
 import os
+import shutil
 import statistics
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "web"))
 from devtools import Browser, Page, Server, Session  # noqa: E402
 
-VISITS = 5
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+VISITS = 7
 STEP_FRAMES = 20000
+BUNDLE_MOST_GZIP = 3_000_000
+FIRST_FRAME_MOST_RATIO = 1.5
+POND_P99_MOST_MS = 4.0
+BENCH_FILES = ("bare_window.js", "bare_window.wasm", "web_pond_feed.js", "web_pond_feed.wasm", "web_pond_feed.data")
+BENCH_PAGES = ("bare.html", "pond_feed.html")
+
+
+def verdict(value, most):
+    return "PASS" if value <= most else f"MISS ({value / most:.2f}x the target)"
 
 
 def sizes(bundle):
@@ -28,40 +45,90 @@ def sizes(bundle):
         raw_total += len(data)
         packed_total += packed
         print(f"{name:24} {len(data):10} {packed:10}")
-    print(f"{'total':24} {raw_total:10} {packed_total:10}  (target: at most 3000000 gzip)")
+    print(f"web bundle: {raw_total} bytes, {packed_total} gzip   {verdict(packed_total, BUNDLE_MOST_GZIP)}"
+          f"   (target <= {BUNDLE_MOST_GZIP} gzip)")
 
 
-async def measure(bundle):
-    server = Server(bundle)
+async def fresh_visit(url, ready, when):
+    """Opens url in a new browser (an empty profile: nothing cached) and returns the page's `when` once `ready`."""
+    browser = Browser()
+    session = await Session.open(browser.address)
     try:
-        firsts = []
-        for _ in range(VISITS):
-            browser = Browser()
-            session = await Session.open(browser.address)
-            page = await Page.open(session)
-            await page.go(server.url + "?seed=1")
-            await page.wait_for("window.mirefen && window.mirefen.firstFrameAt !== null")
-            firsts.append(await page.evaluate("window.mirefen.firstFrameAt"))
-            await session.close()
-            browser.close()
-        print(f"first frame after navigation: median {statistics.median(firsts):.0f} ms over {VISITS} fresh visits")
-
-        browser = Browser()
-        session = await Session.open(browser.address)
         page = await Page.open(session)
-        await page.go(server.url + f"?headless&autoplay&seed=1&frames={STEP_FRAMES}")
-        await page.wait_for("window.mirefen && window.mirefen.exitCode !== null")
-        first, last = await page.evaluate("[window.mirefen.firstFrameAt, window.mirefen.finishedAt]")
-        print(f"frame step in the page (bot, {STEP_FRAMES} frames, with one draw per animation frame): "
-              f"mean {(last - first) / STEP_FRAMES:.3f} ms")
+        await page.go(url)
+        await page.wait_for(ready)
+        return await page.evaluate(when)
+    finally:
         await session.close()
         browser.close()
+
+
+async def first_frames(server):
+    """The game's and the bare page's first frame, visited in turn so that the machine's load falls on both."""
+    game, bare = [], []
+    for _ in range(VISITS):
+        game.append(await fresh_visit(server.url + "?seed=1", "window.mirefen && window.mirefen.firstFrameAt !== null",
+                                      "window.mirefen.firstFrameAt"))
+        bare.append(await fresh_visit(server.url + "bare.html", "window.bareFirstFrameAt !== undefined",
+                                      "window.bareFirstFrameAt"))
+    g, b = statistics.median(game), statistics.median(bare)
+    print(f"first frame after navigation, median of {VISITS} fresh visits each: game {g:.0f} ms, bare SDL2 page "
+          f"{b:.0f} ms, ratio {g / b:.2f}   {verdict(g / b, FIRST_FRAME_MOST_RATIO)}"
+          f"   (target <= {FIRST_FRAME_MOST_RATIO})")
+
+
+async def pond_feed(session, server):
+    page = await Page.open(session)
+    await page.go(server.url + "pond_feed.html")
+    await page.wait_for("window.pondFeed !== undefined")
+    figures = await page.evaluate("window.pondFeed")
+    await page.close()
+    if "error" in figures:
+        raise RuntimeError("the pond feed did not run: " + figures["error"])
+    print(f"pond frame step in the page, feed with 36 tadpoles ({figures['frames']} frames, "
+          f"{figures['objects']} objects, no drawing): median {figures['median_ms']:.3f} ms, "
+          f"slowest {figures['slowest_ms']:.3f} ms")
+    print(f"  its 99th percentile:    {figures['p99_ms']:.3f} ms   {verdict(figures['p99_ms'], POND_P99_MOST_MS)}"
+          f"   (target <= {POND_P99_MOST_MS} ms)")
+
+
+async def bot_session(session, server):
+    page = await Page.open(session)
+    await page.go(server.url + f"?headless&autoplay&seed=1&frames={STEP_FRAMES}")
+    await page.wait_for("window.mirefen && window.mirefen.exitCode !== null")
+    first, last = await page.evaluate("[window.mirefen.firstFrameAt, window.mirefen.finishedAt]")
+    await page.close()
+    print(f"frame step in the page (bot, {STEP_FRAMES} frames, with one draw per animation frame): "
+          f"mean {(last - first) / STEP_FRAMES:.3f} ms")
+
+
+async def measure(bundle, build):
+    # The bundle and the benchmarks' pages, served from one folder on one origin.
+    folder = tempfile.mkdtemp(prefix="mirefen-web-bench-")
+    served = os.path.join(folder, "web")
+    shutil.copytree(bundle, served)
+    for name in BENCH_FILES:
+        shutil.copy(os.path.join(build, name), served)
+    for name in BENCH_PAGES:
+        shutil.copy(os.path.join(ROOT, "bench", "web", name), served)
+    server = Server(served)
+    try:
+        await first_frames(server)
+        browser = Browser()
+        session = await Session.open(browser.address)
+        try:
+            await pond_feed(session, server)
+            await bot_session(session, server)
+        finally:
+            await session.close()
+            browser.close()
     finally:
         server.close()
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         sys.exit(__doc__.strip())
     sizes(sys.argv[1])
-    asyncio.run(measure(sys.argv[1]))
+    asyncio.run(measure(sys.argv[1], sys.argv[2]))

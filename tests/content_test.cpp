@@ -8,6 +8,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/services/BoardScreen.h"
 #include "engine/store/MemoryStore.h"
 #include "game/GameTypes.h"
 #include "engine/core/Sound.h"
@@ -136,6 +137,25 @@ TEST_F(ContentFiles, FieldsWriteBackAsTheJsonTheyWereReadFrom) {
             if (each->type().name == c.type) comp = each.get();
         ASSERT_NE(comp, nullptr) << c.type;
         EXPECT_EQ(comp->type().FindField(c.field)->write(*comp), c.json) << c.type << "." << c.field;
+    }
+}
+
+// The boards screen is the game's prefab: without it, or without the list it
+// fills, no screen opens, the game is not left waiting under a modal, and the
+// log says why.
+TEST_F(ContentFiles, ABoardsScreenWithoutItsPrefabOpensNothingAndSaysSo) {
+    for (const char* prefab : {"", R"({ "name": "Leaderboards", "components": [ { "type": "BoardScreen" } ] })"}) {
+        SCOPED_TRACE(*prefab ? "no Card/Boards" : "no prefab");
+        fs::remove(dir / "prefabs/boards.json");
+        if (*prefab) Write("prefabs/boards.json", prefab);
+        eng::Content content(dir.string());
+        eng::World world(store, content, sounds);
+        world.log().echo = false;
+        EXPECT_EQ(eng::BoardScreen::Open(world, {{"Best score", {}}}, "ann", eng::BoardScreen::Note::kNone), nullptr);
+        EXPECT_EQ(world.modal(), nullptr);
+        EXPECT_TRUE(world.log().Mentions("no prefab \"boards\""));
+        world.Frame(eng::InputState{}, 0.0);
+        EXPECT_EQ(world.FindPath("/Leaderboards"), nullptr);
     }
 }
 

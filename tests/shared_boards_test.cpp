@@ -129,13 +129,13 @@ TEST_F(SharedBoards, TheBoardsScreenOpensAtOnceAndFillsInWithTheServersBoards) {
     ann.tw.Run(1);
     ASSERT_NE(ann.tw.world.FindPath("/Leaderboards"), nullptr) << "open at once, with what the device has";
     EXPECT_TRUE(Shows(ann, "1.  ann"));
-    EXPECT_TRUE(Shows(ann, eng::SharedGameServices::kFetchingNote));
+    EXPECT_TRUE(Shows(ann, "Fetching the shared boards…"));
     server.Resume();
     ASSERT_TRUE(ann.RunUntil([&] { return Shows(ann, "1.  bo"); }));
-    EXPECT_FALSE(Shows(ann, eng::SharedGameServices::kFetchingNote));
-    const auto& parts = ann.tw.world.FindPath("/Leaderboards")->children();
-    EXPECT_EQ(std::count_if(parts.begin(), parts.end(), [](const eng::Object* o) { return o->name == "Card"; }), 1)
-        << "one card, the server's";
+    EXPECT_FALSE(Shows(ann, "Fetching the shared boards…"));
+    const auto& lists = ann.tw.world.FindPath("/Leaderboards/Card/Boards")->children();
+    EXPECT_EQ(std::count_if(lists.begin(), lists.end(), [](const eng::Object* o) { return o->name == "Shown"; }), 1)
+        << "one list, the server's";
 }
 
 TEST_F(SharedBoards, WhileTheServerCannotBeReachedTheScreenSaysItShowsTheDevicesOwnBests) {
@@ -144,7 +144,7 @@ TEST_F(SharedBoards, WhileTheServerCannotBeReachedTheScreenSaysItShowsTheDevices
     ASSERT_TRUE(ann.Settle());
     server.Stop();
     ann.services->ShowLeaderboards();
-    ASSERT_TRUE(ann.RunUntil([&] { return Shows(ann, eng::SharedGameServices::kUnreachableNote); }));
+    ASSERT_TRUE(ann.RunUntil([&] { return Shows(ann, "The shared boards cannot be reached: your own bests"); }));
     EXPECT_TRUE(Shows(ann, "1.  ann"));
 }
 

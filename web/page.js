@@ -10,17 +10,19 @@
   const query = new URLSearchParams(location.search);
   const errors = [];
 
-  function fail(message) {
-    loading.hidden = false;
-    loading.classList.add("failed");
-    text.textContent = message;
-    document.body.dataset.state = "failed";
-  }
+  // index.html's own: says in words why the game cannot go on.
+  const fail = window.mirefenFail;
+  // A script before this one could not be fetched, and the page says so already.
+  if (document.body.dataset.state === "failed") return;
 
   if (typeof WebAssembly !== "object") {
     fail("This browser cannot run the game: it has no WebAssembly.");
     return;
   }
+  // The build's files are named with its fingerprint, so that a new build's page
+  // never runs with an older build's program kept by the offline copy (sw.js).
+  const build = document.querySelector('meta[name="mirefen-build"]').content;
+  const ofThisBuild = (file) => file + "?v=" + build;
 
   // ?seed=1&autoplay&frames=200 is --seed 1 --autoplay --frames 200; progress=list is the page's own.
   const args = [];
@@ -35,7 +37,7 @@
   }
   const headless = query.has("headless");
 
-  // Real progress: the program's bytes as they arrive, then the bundle's files.
+  // Real progress: the bytes of the program and of the packed files as they arrive.
   const bytes = { wasm: [0, 0], data: [0, 0] };
   function showProgress() {
     const done = bytes.wasm[0] + bytes.data[0];
@@ -43,9 +45,11 @@
     if (total > 0) fill.style.width = Math.min(100, (100 * done) / total).toFixed(1) + "%";
   }
 
-  async function fetchWithProgress(url, slot) {
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(url + " could not be fetched (" + response.status + ")");
+  async function fetchWithProgress(file, slot) {
+    const response = await fetch(ofThisBuild(file)).catch(() => {
+      throw new Error(file + " could not be fetched: the connection failed.");
+    });
+    if (!response.ok) throw new Error(file + " could not be fetched (HTTP " + response.status + ").");
     const length = Number(response.headers.get("Content-Length")) || 0;
     bytes[slot][1] = length;
     if (!response.body || !length) return new Uint8Array(await response.arrayBuffer());
@@ -79,9 +83,12 @@
       this.resumed = false;
       return was;
     },
-    frameDone(frame, scene, tapped) {
+    frameDone(frame, scene, tapped, time, paused, viewWidth, viewHeight) {
       window.mirefen.frame = frame;
       window.mirefen.scene = scene;
+      window.mirefen.time = time;
+      window.mirefen.paused = paused;
+      window.mirefen.view = [viewWidth, viewHeight];
       if (tapped) window.mirefen.taps += 1;
       if (window.mirefen.firstScene === null) {
         window.mirefen.firstScene = scene;
@@ -122,8 +129,11 @@
     },
   };
   // What the page shows of the game, for a person's console and the tests.
-  // firstFrameAt and finishedAt are milliseconds since the navigation.
-  window.mirefen = { frame: 0, scene: -1, firstScene: null, firstFrameAt: null, finishedAt: null, taps: 0,
+  // firstFrameAt and finishedAt are milliseconds since the navigation; time is the
+  // game's clock (seconds of frame time), paused whether its pause card shows, and
+  // view the game view's size in the canvas's pixels.
+  window.mirefen = { build: build, frame: 0, scene: -1, firstScene: null, firstFrameAt: null, finishedAt: null,
+                     taps: 0, time: 0, paused: false, view: [0, 0],
                      exitCode: null, endedAt: null, errors: errors,
                      storageRefused: () => page.storageRefused,
                      // Whether every copy asked for up to `request` has reached IndexedDB.
@@ -208,16 +218,10 @@
       errors.push(line);
       console.warn(line);
     },
-    // The file packager reports "Downloading data... (done/total)".
-    setStatus: (status) => {
-      const m = /\((\d+)\/(\d+)\)/.exec(status);
-      if (m) {
-        bytes.data = [Number(m[1]), Number(m[2])];
-        showProgress();
-      }
-    },
+    // The packed files, fetched below, are handed to the file packager's loader.
+    getPreloadedPackage: () => packedFiles,
     instantiateWasm: (imports, receive) => {
-      fetchWithProgress("mirefen.wasm", "wasm")
+      program
         .then((binary) => WebAssembly.instantiate(binary, imports))
         .then((result) => receive(result.instance, result.module))
         .catch((e) => fail("The game could not load: " + e.message));
@@ -263,11 +267,24 @@
   document.addEventListener("contextmenu", (e) => e.preventDefault());
   document.addEventListener("gesturestart", (e) => e.preventDefault());
 
-  if ("serviceWorker" in navigator && !headless) navigator.serviceWorker.register("sw.js").catch(() => {});
+  // The offline copy. The worker is named with the build, so the first visit to
+  // a new build installs its worker at once (the browser's own check for a changed
+  // worker may wait a day), and that worker keeps the new files.
+  if ("serviceWorker" in navigator && !headless) navigator.serviceWorker.register(ofThisBuild("sw.js")).catch(() => {});
 
   window.addEventListener("error", (e) => fail("The game could not start: " + e.message));
-  const script = document.createElement("script");
-  script.src = "mirefen.js";
-  script.onerror = () => fail("The game could not load: mirefen.js could not be fetched.");
-  document.body.appendChild(script);
+  // The program and the packed files download together; the program's script
+  // runs once the files are here (its loader takes them synchronously).
+  let packedFiles = null;
+  const program = fetchWithProgress("mirefen.wasm", "wasm");
+  program.catch(() => {});  // reported when the script asks for it, or the files' failure first
+  fetchWithProgress("mirefen.data", "data")
+    .then((files) => {
+      packedFiles = files.buffer;
+      const script = document.createElement("script");
+      script.src = ofThisBuild("mirefen.js");
+      script.onerror = () => window.mirefenScriptMissing("mirefen.js");
+      document.body.appendChild(script);
+    })
+    .catch((e) => fail("The game could not load: " + e.message));
 })();

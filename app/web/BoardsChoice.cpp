@@ -13,6 +13,6 @@ bool SharedBoardsAddress(const Options& options, std::optional<eng::RedisAddress
 std::unique_ptr<eng::GameServices> MakeGameServices(eng::World& world, eng::BoardBook& book, const std::string& player,
                                                     const std::optional<eng::RedisAddress>&) {
     auto local = std::make_unique<eng::LocalGameServices>(world, book, player, game::LeaderboardIds::Boards());
-    local->screenNote = "These boards are this device's own";
+    local->screenNote = eng::BoardScreen::Note::kOwnBoards;
     return local;
 }

@@ -28,9 +28,11 @@ EM_JS(int, mirefen_wants_progress_list, (), { return Module.mirefenPage.progress
 // True once after the page was hidden: the time it spent hidden is no frame time.
 EM_JS(int, mirefen_take_resumed, (), { return Module.mirefenPage.takeResumed() ? 1 : 0; });
 // After each frame: its number, the scene it ran in (a load it asked for shows
-// from the next) and whether the player tapped in it.
-EM_JS(void, mirefen_frame_done, (int frame, int scene, int tapped), {
-    Module.mirefenPage.frameDone(frame, scene, tapped !== 0);
+// from the next), whether the player tapped in it, the game's clock (seconds of
+// frame time), whether the pause card shows, and the view's size in pixels.
+EM_JS(void, mirefen_frame_done, (int frame, int scene, int tapped, double time, int paused, int viewWidth,
+                                 int viewHeight), {
+    Module.mirefenPage.frameDone(frame, scene, tapped !== 0, time, paused !== 0, viewWidth, viewHeight);
 });
 EM_JS(void, mirefen_finished, (int code, const char* progress), {
     Module.mirefenPage.finished(code, progress ? UTF8ToString(progress) : null);
@@ -78,6 +80,11 @@ void Frame(void* arg) {
     if (mirefen_take_resumed()) run.last = now;
     eng::InputState input;
     if (!s.display->PollEvents(input)) return Finish(run, 0);
+    // As on the desktop, a game that loses the player's eye (the tab hidden, the
+    // window left) pauses, and waits for a tap to go on. The first frame's events
+    // are the canvas's own making: SDL hides and shows its window again to give it
+    // a GL context for the renderer, which is no leaving.
+    if (s.display->TakeFocusLoss() && !s.options.headless && run.frame > 0) s.world->Pause();
     if (s.display->paused()) {
         if (s.mixer) s.mixer->SetPaused(true);
         run.last = now;
@@ -108,7 +115,8 @@ void Frame(void* arg) {
         return Finish(run, 2);
     }
     run.last = now;
-    mirefen_frame_done(int(run.frame), scene, tapped);
+    const eng::Vec2 view = s.display->viewSize();
+    mirefen_frame_done(int(run.frame), scene, tapped, s.world->time(), s.world->paused(), int(view.x), int(view.y));
     if (!more) return Finish(run, 0);
     if (!s.mixer) OpenSound(s);
 }

@@ -131,12 +131,12 @@ ArtCache::Image ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& lo
     }
 
     // Pixel size of the raster; a huge request is capped at the renderer's limit.
+    // The capped raster is kept under the size asked for, which it answers from
+    // now on: kept under its own smaller size, every later frame asking for the
+    // same size would miss it and draw the picture again.
     Vec2 px = picture.info.svgSize * (pixelsPerUnit * 0.01f);
     float cap = float(maxTextureSize_) / std::max(px.x, px.y);
-    if (cap < 1.0f) {
-        pixelsPerUnit *= cap;
-        px = px * cap;
-    }
+    if (cap < 1.0f) px = px * cap;
     Raster made;
     made.pixelsPerUnit = pixelsPerUnit;
     made.width = int(std::lround(px.x));

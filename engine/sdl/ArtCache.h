@@ -67,7 +67,7 @@ public:
 
     struct Raster {
         SDL_Texture* texture = nullptr;  // owned; nullptr for a flat picture, whose one texture serves all sizes
-        float pixelsPerUnit = 0.0f;      // screen pixels per world unit it was made for; 0
+        float pixelsPerUnit = 0.0f;      // screen pixels per world unit asked for (its own, unless capped); 0
         int width = 0;                   // pixels; 0
         int height = 0;                  // pixels; 0
         size_t bytes = 0;                // texture memory; 0

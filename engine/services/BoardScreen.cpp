@@ -22,58 +22,97 @@ std::string Shortened(const std::string& name) {
     return name.size() <= kMax ? name : CutAtLetter(name, kMax - 1) + "…";
 }
 
-void AddBoard(Object& card, const BoardView& board, const std::string& player, float top) {
-    AddLabel(card, "Board", {0.0f, top}, board.title, 40.0f, kInk);
-    float y = top - 0.48f;
-    for (size_t i = 0; i < board.entries.size() && i < BoardScreen::kRowsShown; ++i, y -= kRowHeight) {
-        const BoardEntry& e = board.entries[i];
-        Color color = e.player == player ? kMine : kSoft;
-        TextLabel& name = AddLabel(card, "Name", {-2.0f, y}, std::to_string(i + 1) + ".  " + Shortened(e.player), 28.0f, color);
-        name.align = "left";
-        name.bold = false;
-        TextLabel& value = AddLabel(card, "Value", {2.0f, y}, std::to_string(e.value), 28.0f, color);
-        value.align = "right";
-    }
-    if (board.entries.empty()) {
-        AddLabel(card, "Empty", {0.0f, y}, "No entries yet", 26.0f, kSoft).bold = false;
-        y -= kRowHeight;
-    }
-    AddLabel(card, "Place", {0.0f, y - 0.04f}, BoardScreen::PlaceLine(board.entries, player), 26.0f, kMine);
+TextLabel& AddLabel(Object& parent, const std::string& name, Vec2 at, const std::string& text, float fontSize,
+                    Color color) {
+    Object& o = parent.world().CreateObject(name, &parent);
+    o.SetLocalPosition(at);
+    TextLabel& label = o.Add<TextLabel>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    return label;
+}
+
+void ReplaceAll(std::string& text, const std::string& key, const std::string& value) {
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+        text.replace(at, key.size(), value);
 }
 
 }  // namespace
 
-std::string BoardScreen::PlaceLine(const std::vector<BoardEntry>& entries, const std::string& player) {
-    auto mine = std::find_if(entries.begin(), entries.end(), [&](const BoardEntry& e) { return e.player == player; });
-    if (mine == entries.end()) return "You are not on this board yet";
-    return "Your place: " + std::to_string(mine - entries.begin() + 1) + " of " + std::to_string(entries.size());
+void BoardScreen::AddBoard(Object& list, const BoardView& board, float top) const {
+    AddLabel(list, "Board", {0.0f, top}, board.title, 40.0f, kInk);
+    float y = top - 0.48f;
+    for (size_t i = 0; i < board.entries.size() && i < kRowsShown; ++i, y -= kRowHeight) {
+        const BoardEntry& e = board.entries[i];
+        Color color = e.player == player_ ? kMine : kSoft;
+        TextLabel& name = AddLabel(list, "Name", {-2.0f, y}, std::to_string(i + 1) + ".  " + Shortened(e.player), 28.0f, color);
+        name.align = "left";
+        name.bold = false;
+        TextLabel& value = AddLabel(list, "Value", {2.0f, y}, std::to_string(e.value), 28.0f, color);
+        value.align = "right";
+    }
+    if (board.entries.empty()) {
+        AddLabel(list, "Empty", {0.0f, y}, empty, 26.0f, kSoft).bold = false;
+        y -= kRowHeight;
+    }
+    AddLabel(list, "Place", {0.0f, y - 0.04f}, PlaceLine(board.entries, player_), 26.0f, kMine);
 }
 
-BoardScreen& BoardScreen::Open(World& world, const std::vector<BoardView>& boards, const std::string& player,
-                               const std::string& note) {
+std::string BoardScreen::PlaceLine(const std::vector<BoardEntry>& entries, const std::string& player) const {
+    auto mine = std::find_if(entries.begin(), entries.end(), [&](const BoardEntry& e) { return e.player == player; });
+    if (mine == entries.end()) return absent;
+    std::string line = place;
+    ReplaceAll(line, "{place}", std::to_string(mine - entries.begin() + 1));
+    ReplaceAll(line, "{count}", std::to_string(entries.size()));
+    return line;
+}
+
+BoardScreen* BoardScreen::Open(World& world, const std::vector<BoardView>& boards, const std::string& player,
+                               Note note) {
     RegisterScreenTypes();
-    Object& screen = OpenScreen(world, "Leaderboards", {0.0f, 0.0f, 0.0f, 0.6f});
-    BoardScreen& view = screen.Add<BoardScreen>();
-    view.player_ = player;
-    view.Show(boards, note);
+    Object* screen = OpenScreenFromPrefab(world, kPrefab);
+    BoardScreen* view = screen != nullptr ? screen->Get<BoardScreen>() : nullptr;
+    Object* list = screen != nullptr ? screen->Find("Card/Boards") : nullptr;
+    if (view == nullptr || list == nullptr) {
+        world.log().Write(std::string("boards: the content has no prefab \"") + kPrefab +
+                          "\" with a BoardScreen and Card/Boards");
+        if (screen != nullptr) CloseScreen(*screen);
+        return nullptr;
+    }
+    view->player_ = player;
+    view->list_ = list;
+    if (Object* line = screen->Find("Card/Note")) view->note_ = line->Get<TextLabel>();
+    view->Show(boards, note);
     return view;
 }
 
-void BoardScreen::Show(const std::vector<BoardView>& boards, const std::string& note) {
-    if (Object* shown = card_.get()) world().Remove(*shown);
-    // The card's labels sit beside its stretched picture, not below it, so they keep their size.
-    Object& card = world().CreateObject("Card", &object());
-    card_ = &card;
-    AddPicture(card, "Panel", {}, "panel", {1.12f, 1.5f});
-    // The title and the note sit in the card's top band; the boards below it.
-    AddLabel(card, "Title", {0.0f, 3.8f}, "Leaderboards", 54.0f, kInk);
-    if (!note.empty()) AddLabel(card, "Note", {0.0f, 3.25f}, note, 22.0f, kSoft).bold = false;
-    float top = 2.45f;
+const std::string& BoardScreen::NoteText(Note note) const {
+    static const std::string none;
+    switch (note) {
+        case Note::kFetching: return fetching;
+        case Note::kUnreachable: return unreachable;
+        case Note::kOwnBoards: return ownBoards;
+        case Note::kNone: break;
+    }
+    return none;
+}
+
+void BoardScreen::Show(const std::vector<BoardView>& boards, Note note) {
+    if (TextLabel* line = note_.get()) {
+        line->text = NoteText(note);
+        line->object().SetActive(!line->text.empty());
+    }
+    if (Object* shown = shown_.get()) world().Remove(*shown);
+    Object* list = list_.get();
+    if (list == nullptr) return;
+    Object& boardsNow = world().CreateObject("Shown", list);
+    shown_ = &boardsNow;
+    float top = 0.0f;
     for (const BoardView& board : boards) {
-        AddBoard(card, board, player_, top);
+        AddBoard(boardsNow, board, top);
         top -= kBlockHeight;
     }
-    AddLabel(card, "Close", {0.0f, -4.75f}, "Tap to close", 24.0f, {1, 1, 1, 0.85f}).bold = false;
 }
 
 void BoardScreen::Play() {

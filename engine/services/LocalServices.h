@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/services/BoardBook.h"
+#include "engine/services/BoardScreen.h"
 #include "engine/services/GameServices.h"
 
 namespace eng {
 
 class World;
-struct BoardView;
 
 // A board the game reports to, and the title the boards screen gives it.
 struct BoardTitle {
@@ -34,9 +34,9 @@ public:
 
     const std::string& player() const { return player_; }
 
-    // A line under the boards screen's title (e.g. that the boards are this
-    // device's own where no shared ones can exist); empty: none.
-    std::string screenNote;
+    // The line under the boards screen's title (e.g. that the boards are this
+    // device's own where no shared ones can exist).
+    BoardScreen::Note screenNote = BoardScreen::Note::kNone;
 
 protected:
     // The boards as this device keeps them.

@@ -16,21 +16,13 @@ void RegisterScreenTypes() {
     done = true;
     RegisterBuiltinTypes();
     Registry::Define<VideoClip>("VideoClip");
-    Registry::Define<BoardScreen>("BoardScreen");
-}
-
-Object& OpenScreen(World& world, const std::string& name, Color backdrop) {
-    Object& screen = world.CreateObject(name);
-    screen.SetLayer(kScreenLayer);
-    if (Camera* cam = world.mainCamera()) screen.SetPosition(cam->object().position().xy());
-    // Larger than the view of any phone or window: it is 10 units tall at 9:16
-    // and 13 at 9:21.
-    AddPicture(screen, "Backdrop", {}, "overlay", {30.0f, 30.0f}, backdrop);
-    Collider& blocker = screen.Add<Collider>();
-    blocker.box = true;
-    blocker.size = {3000.0f, 1200.0f};
-    world.SetModal(&screen);
-    return screen;
+    Registry::Define<BoardScreen>("BoardScreen")
+        .Field("empty", &BoardScreen::empty)
+        .Field("place", &BoardScreen::place)
+        .Field("absent", &BoardScreen::absent)
+        .Field("fetching", &BoardScreen::fetching)
+        .Field("unreachable", &BoardScreen::unreachable)
+        .Field("ownBoards", &BoardScreen::ownBoards);
 }
 
 Object* OpenScreenFromPrefab(World& world, const std::string& prefab) {
@@ -47,28 +39,6 @@ void CloseScreen(Object& screen) {
     World& world = screen.world();
     if (world.modal() == &screen) world.SetModal(nullptr);
     world.Remove(screen);
-}
-
-Object& AddPicture(Object& parent, const std::string& name, Vec2 at, const std::string& picture, Vec2 scale,
-                   Color color) {
-    Object& o = parent.world().CreateObject(name, &parent);
-    o.SetLocalPosition(at);
-    o.SetLocalScale(scale);
-    Sprite& sprite = o.Add<Sprite>();
-    sprite.picture = picture;
-    sprite.color = color;
-    return o;
-}
-
-TextLabel& AddLabel(Object& parent, const std::string& name, Vec2 at, const std::string& text, float fontSize,
-                    Color color) {
-    Object& o = parent.world().CreateObject(name, &parent);
-    o.SetLocalPosition(at);
-    TextLabel& label = o.Add<TextLabel>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    return label;
 }
 
 void ScreenBehaviour::Step() {

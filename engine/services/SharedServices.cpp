@@ -31,8 +31,8 @@ void SharedGameServices::Delivered(const HeldReport& report) {
 
 void SharedGameServices::ShowLeaderboards() {
     if (world_.modal() != nullptr) return;
-    screen_ = &BoardScreen::Open(world_, LocalBoards(), player_, kFetchingNote);
-    if (fetching_) return;  // the fetch on its way fills this screen
+    screen_ = BoardScreen::Open(world_, LocalBoards(), player_, BoardScreen::Note::kFetching);
+    if (!screen_ || fetching_) return;  // the fetch on its way fills this screen
     fetching_ = true;
     std::vector<std::string> ids;
     for (const BoardTitle& b : boards_) ids.push_back(b.id);
@@ -45,10 +45,10 @@ void SharedGameServices::Fetched(bool ok, std::vector<std::vector<BoardEntry>> f
     fetching_ = false;
     BoardScreen* screen = screen_.get();
     if (screen == nullptr) return;  // closed meanwhile
-    if (!ok) return screen->Show(LocalBoards(), kUnreachableNote);
+    if (!ok) return screen->Show(LocalBoards(), BoardScreen::Note::kUnreachable);
     std::vector<BoardView> views;
     for (size_t i = 0; i < boards_.size(); ++i) views.push_back({boards_[i].title, std::move(fetched[i])});
-    screen->Show(views, "");
+    screen->Show(views, BoardScreen::Note::kNone);
 }
 
 }  // namespace eng

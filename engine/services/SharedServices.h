@@ -29,9 +29,6 @@ public:
 
     RedisCourier& courier() { return *courier_; }
 
-    static constexpr const char* kFetchingNote = "Fetching the shared boards…";
-    static constexpr const char* kUnreachableNote = "The shared boards cannot be reached: your own bests";
-
 private:
     void Delivered(const HeldReport& report);
     void Fetched(bool ok, std::vector<std::vector<BoardEntry>> fetched);

@@ -13,8 +13,8 @@
 #include "game/catalogue/TadpoleInfo.h"
 #include "game/progress/Keys.h"
 #include "game/progress/Progress.h"
+#include "game/run/RunSlot.h"
 #include "game/run/actors/AttachRocket.h"
-#include "game/shell/Preloader.h"
 
 namespace game {
 
@@ -69,7 +69,7 @@ void ManagerGame::DressArea() {
 // The services object carries the video results to this run.
 void ManagerGame::HandVideoResultsToThisRun() {
     if (eng::Object* ad = world().FindWithTag(tags::Advertisement))
-        if (auto* preloader = ad->Get<Preloader>()) preloader->man = this;
+        if (auto* slot = ad->Get<RunSlot>()) slot->man = this;
 }
 
 // Run starts are counted up to 4.

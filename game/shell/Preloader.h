@@ -14,6 +14,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Link.h"
 #include "engine/services/GameServices.h"
+#include "game/run/RunSlot.h"
 
 namespace eng {
 class Object;
@@ -21,11 +22,9 @@ class Object;
 
 namespace game {
 
-class ManagerGame;
-
-class Preloader : public eng::Behaviour {
+// Its field man (the run controller of the current run) is its RunSlot's.
+class Preloader : public eng::Behaviour, public RunSlot {
 public:
-    eng::Link<ManagerGame> man;      // run controller of the current run; empty outside a run
     eng::ObjectLink adButton;        // the last tapped video button
     std::vector<int32_t> indexes;    // working copy of the shared activeIndexes while counting
     int32_t numOfTadpoles = 0;       // working counter while counting

@@ -493,6 +493,39 @@ TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView
     std::filesystem::remove_all(dir);
 }
 
+// A picture asked for larger than the renderer's textures can be is drawn at the
+// limit, once: the frames after ask for the same size and get the same raster.
+TEST_F(WorldFixture, ArtAskedForBeyondTheTextureLimitIsDrawnOnce) {
+    auto dir = std::filesystem::temp_directory_path() / "sdl_layer_capped";
+    std::filesystem::create_directories(dir);
+    std::FILE* f = std::fopen((dir / "sky.svg").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><circle cx=\"50\" "
+                    "cy=\"50\" r=\"40\" fill=\"#3080ff\"/></svg>");
+    std::fclose(f);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        ArtCache art(renderer, dir.string());
+        ArtCache::Picture* sky = art.Find("sky", world.log());
+        ASSERT_NE(sky, nullptr);
+        ArtCache::Image first = art.Texture(*sky, 6000.0f, world.log());  // 6000 pixels wide at this size
+        ASSERT_NE(first.texture, nullptr);
+        int w = 0, h = 0;
+        SDL_QueryTexture(first.texture, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, 4096);
+        const size_t bytes = art.textureBytes();
+        // Sizes a little apart, as a slow zoom asks for them, all within the first's bucket.
+        for (float asked : {6050.0f, 5990.0f, 6000.0f}) {
+            art.BeginFrame();
+            EXPECT_EQ(art.Texture(*sky, asked, world.log()).texture, first.texture) << asked;
+        }
+        EXPECT_EQ(art.textureBytes(), bytes);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    std::filesystem::remove_all(dir);
+}
 
 // Frames are due on a fixed schedule: waking late from one wait does not delay
 // the frames after it, a late frame is followed at once, and a stall starts a

@@ -24,11 +24,12 @@ def _first_match(stream, pattern):
 
 
 class Server:
-    """scripts/serve_web.py on a free loopback port."""
+    """scripts/serve_web.py on loopback: on a free port, or on `port` (a server started again at its address)."""
 
-    def __init__(self, folder):
-        self.process = subprocess.Popen([sys.executable, os.path.join(ROOT, "scripts", "serve_web.py"), folder, "0"],
-                                        stdout=subprocess.PIPE, text=True)
+    def __init__(self, folder, port=0):
+        self.process = subprocess.Popen(
+            [sys.executable, os.path.join(ROOT, "scripts", "serve_web.py"), folder, str(port)],
+            stdout=subprocess.PIPE, text=True)
         found = _first_match(self.process.stdout, r"(http://127\.0\.0\.1:\d+/)")
         if not found:
             raise RuntimeError("the web server did not start")
@@ -115,18 +116,39 @@ class Page:
         target = (await session.send("Target.createTarget", url="about:blank"))["targetId"]
         attached = (await session.send("Target.attachToTarget", targetId=target, flatten=True))["sessionId"]
         page = cls(session, target, attached)
-        for domain in ("Page.enable", "Runtime.enable", "Log.enable"):
+        for domain in ("Page.enable", "Runtime.enable", "Log.enable", "Network.enable"):
             await page.send(domain)
-        await page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
-                        mobile=True)
+        await page.hold(width, height, scale)
         await page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
         return page
+
+    async def hold(self, width, height, scale=3):
+        """A phone of width x height points at `scale` pixels a point, upright or on its side."""
+        upright = height >= width
+        await self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
+                        mobile=True, screenOrientation={"type": "portraitPrimary" if upright else "landscapePrimary",
+                                                        "angle": 0 if upright else 90})
+
+    async def show_window(self, shown):
+        """Minimises the page's window (the tab hidden, as when the phone shows another app) or restores it."""
+        window = (await self.session.send("Browser.getWindowForTarget", targetId=self.target))["windowId"]
+        await self.session.send("Browser.setWindowBounds", windowId=window,
+                                bounds={"windowState": "normal" if shown else "minimized"})
+
+    async def press(self, key, code, key_code):
+        """A key pressed and released, as a keyboard sends it."""
+        for kind in ("rawKeyDown", "keyUp"):
+            await self.send("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=key_code)
 
     async def send(self, method, **params):
         return await self.session.send(method, self.id, **params)
 
     async def go(self, url):
+        """Navigates, and returns once the new document is the one the page's expressions see."""
+        left = await self.evaluate("performance.timeOrigin")
         await self.send("Page.navigate", url=url)
+        while await self.evaluate("performance.timeOrigin") == left:
+            await asyncio.sleep(0.02)
 
     async def evaluate(self, expression):
         result = await self.send("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
@@ -134,14 +156,23 @@ class Page:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
-    async def wait_for(self, expression):
-        """Waits until expression is true in the page (polled between the page's own frames)."""
+    async def wait_for(self, expression, failing=False, most_seconds=300):
+        """Waits until expression is true in the page (polled between the page's own frames).
+        A page that says it failed ends the wait with that message, unless `failing` is what is
+        awaited; so does a page that never gets there, so that a broken build ends its test."""
+        loop = asyncio.get_event_loop()
+        give_up = loop.time() + most_seconds
         while not await self.evaluate(f"Boolean({expression})"):
             failed = await self.evaluate("document.body && document.body.dataset.state === 'failed'")
-            if failed:
-                raise AssertionError("the page failed: " + str(await self.evaluate(
-                    "document.getElementById('loading-text').textContent")))
+            if failed and not failing:
+                raise AssertionError("the page failed: " + str(await self.failure()))
+            if loop.time() > give_up:
+                raise AssertionError(f"the page never came to {expression}")
             await asyncio.sleep(0.05)
+
+    async def failure(self):
+        """The words the page shows for its failure."""
+        return await self.evaluate("document.getElementById('loading-text').textContent")
 
     async def tap(self, x, y):
         for kind in ("touchStart", "touchEnd"):
@@ -153,6 +184,12 @@ class Page:
         data = (await self.send("Page.captureScreenshot", format="png"))["data"]
         with open(path, "wb") as out:
             out.write(base64.b64decode(data))
+
+    def console_lines(self):
+        """What the page printed with console.log."""
+        return [" ".join(str(a.get("value", "")) for a in e["params"]["args"]) for e in self.session.events
+                if e.get("sessionId") == self.id and e["method"] == "Runtime.consoleAPICalled"
+                and e["params"]["type"] == "log"]
 
     def console_errors(self):
         errors = []
