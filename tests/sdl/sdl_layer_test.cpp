@@ -57,6 +57,14 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
+// An SVG file of the given size in SVG px holding `body`.
+void WriteSvg(const std::filesystem::path& file, int width, int height, const char* body) {
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\">%s</svg>", width, height, body);
+    std::fclose(f);
+}
+
 // A screenshot read back: the RGB of a pixel.
 struct Shot {
     explicit Shot(const std::string& path) : png(cairo_image_surface_create_from_png(path.c_str())) {}
@@ -389,14 +397,8 @@ TEST_F(WorldFixture, AFlatPictureDrawsFromOneTinyTextureAtEverySize) {
     auto dir = std::filesystem::temp_directory_path() / "sdl_layer_flat";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    auto writeSvg = [&](const char* name, const char* body) {
-        std::FILE* f = std::fopen((dir / name).c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\">%s</svg>", body);
-        std::fclose(f);
-    };
-    writeSvg("plain.svg", "<rect width=\"100\" height=\"50\" fill=\"#336699\" fill-opacity=\"0.5\"/>");
-    writeSvg("framed.svg", "<rect x=\"1\" y=\"1\" width=\"98\" height=\"48\" fill=\"#336699\"/>");
+    WriteSvg(dir / "plain.svg", 100, 50, "<rect width=\"100\" height=\"50\" fill=\"#336699\" fill-opacity=\"0.5\"/>");
+    WriteSvg(dir / "framed.svg", 100, 50, "<rect x=\"1\" y=\"1\" width=\"98\" height=\"48\" fill=\"#336699\"/>");
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     auto textureSize = [](SDL_Texture* texture) {
@@ -432,14 +434,8 @@ TEST_F(WorldFixture, AFlatPictureDrawsFromOneTinyTextureAtEverySize) {
 TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView) {
     auto dir = std::filesystem::temp_directory_path() / "sdl_layer_backdrop";
     std::filesystem::create_directories(dir / "art");
-    auto writeSvg = [&](const char* name, const char* body) {
-        std::FILE* f = std::fopen((dir / "art" / name).c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">%s</svg>", body);
-        std::fclose(f);
-    };
-    writeSvg("wall.svg", "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>");
-    writeSvg("dot.svg", "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#00ff00\"/>");
+    WriteSvg(dir / "art" / "wall.svg", 100, 100, "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>");
+    WriteSvg(dir / "art" / "dot.svg", 100, 100, "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#00ff00\"/>");
 
     {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
