@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,11 @@ namespace {
 
 constexpr int kFrames = 1200;
 
-EM_JS(void, report_pond_feed, (double median, double p99, double slowest, int frames, int objects), {
-    window.pondFeed = {median_ms: median, p99_ms: p99, slowest_ms: slowest, frames: frames, objects: objects};
+// Milliseconds. A page without cross-origin isolation reads its clock in steps of
+// 0.1 ms, with jitter: single frames are that coarse, the mean is finer.
+EM_JS(void, report_pond_feed, (double mean, double median, double p99, double slowest, int frames, int objects), {
+    window.pondFeed = {mean_ms: mean, median_ms: median, p99_ms: p99, slowest_ms: slowest, frames: frames,
+                       objects: objects};
 });
 EM_JS(void, report_pond_feed_failure, (const char* why), { window.pondFeed = {error: UTF8ToString(why)}; });
 
@@ -32,8 +36,9 @@ int main() {
     std::vector<double> times;
     times.reserve(kFrames);
     for (int frame = 0; frame < kFrames; ++frame) times.push_back(bench::FeedFrame(*pond, frame) * 1e3);
+    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
     std::sort(times.begin(), times.end());
-    report_pond_feed(times[times.size() / 2], times[times.size() * 99 / 100], times.back(), kFrames,
+    report_pond_feed(mean, times[times.size() / 2], times[times.size() * 99 / 100], times.back(), kFrames,
                      int(pond->world.objects().size()));
     return 0;
 }

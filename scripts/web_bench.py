@@ -49,6 +49,11 @@ def sizes(bundle):
           f"   (target <= {BUNDLE_MOST_GZIP} gzip)")
 
 
+# The game page's way to its first frame, from its performance marks.
+GAME_PHASES = ("[window.mirefen.firstFrameAt, ...['files-in', 'program-in', 'art-start', 'art-end', 'main']"
+               ".map((name) => performance.getEntriesByName('mirefen-' + name)[0].startTime)]")
+
+
 async def fresh_visit(url, ready, when):
     """Opens url in a new browser (an empty profile: nothing cached) and returns the page's `when` once `ready`."""
     browser = Browser()
@@ -68,13 +73,16 @@ async def first_frames(server):
     game, bare = [], []
     for _ in range(VISITS):
         game.append(await fresh_visit(server.url + "?seed=1", "window.mirefen && window.mirefen.firstFrameAt !== null",
-                                      "window.mirefen.firstFrameAt"))
+                                      GAME_PHASES))
         bare.append(await fresh_visit(server.url + "bare.html", "window.bareFirstFrameAt !== undefined",
                                       "window.bareFirstFrameAt"))
-    g, b = statistics.median(game), statistics.median(bare)
+    g, b = statistics.median(visit[0] for visit in game), statistics.median(bare)
+    files, program, art_start, art_end, main = (statistics.median(visit[i] for visit in game) for i in range(1, 6))
     print(f"first frame after navigation, median of {VISITS} fresh visits each: game {g:.0f} ms, bare SDL2 page "
           f"{b:.0f} ms, ratio {g / b:.2f}   {verdict(g / b, FIRST_FRAME_MOST_RATIO)}"
           f"   (target <= {FIRST_FRAME_MOST_RATIO})")
+    print(f"  the game's way there (medians, ms): packed files in {files:.0f}, program in {program:.0f}, "
+          f"art decoded {art_start:.0f}-{art_end:.0f}, main {main:.0f}, first frame {g:.0f}")
 
 
 async def pond_feed(session, server):
@@ -86,8 +94,8 @@ async def pond_feed(session, server):
     if "error" in figures:
         raise RuntimeError("the pond feed did not run: " + figures["error"])
     print(f"pond frame step in the page, feed with 36 tadpoles ({figures['frames']} frames, "
-          f"{figures['objects']} objects, no drawing): median {figures['median_ms']:.3f} ms, "
-          f"slowest {figures['slowest_ms']:.3f} ms")
+          f"{figures['objects']} objects, no drawing): mean {figures['mean_ms']:.3f} ms, median "
+          f"{figures['median_ms']:.3f} ms, slowest {figures['slowest_ms']:.3f} ms (the page's clock ticks in 0.1 ms)")
     print(f"  its 99th percentile:    {figures['p99_ms']:.3f} ms   {verdict(figures['p99_ms'], POND_P99_MOST_MS)}"
           f"   (target <= {POND_P99_MOST_MS} ms)")
 

@@ -129,7 +129,9 @@
     },
   };
   // What the page shows of the game, for a person's console and the tests.
-  // firstFrameAt and finishedAt are milliseconds since the navigation; time is the
+  // firstFrameAt and finishedAt are milliseconds since the navigation (the way
+  // there is marked too: performance marks "mirefen-files-in", "-program-in",
+  // "-art-start", "-art-end" and "-main"); time is the
   // game's clock (seconds of frame time), paused whether its pause card shows, and
   // view the game view's size in the canvas's pixels.
   window.mirefen = { build: build, frame: 0, scene: -1, firstScene: null, firstFrameAt: null, finishedAt: null,
@@ -193,9 +195,11 @@
   function monitor(left) {
     if (left !== 1 || !artAdded || artStarted) return;
     artStarted = true;
+    performance.mark("mirefen-art-start");
     text.textContent = "Starting…";
     Module.mirefenArt.decodeFolder(Module.FS, "/assets/art", (error) => {
       if (error) console.warn(error);
+      performance.mark("mirefen-art-end");
       Module.removeRunDependency("art");
     });
   }
@@ -213,6 +217,7 @@
       },
     ],
     monitorRunDependencies: monitor,
+    onRuntimeInitialized: () => performance.mark("mirefen-main"),
     print: (line) => console.log(line),
     printErr: (line) => {
       errors.push(line);
@@ -222,7 +227,10 @@
     getPreloadedPackage: () => packedFiles,
     instantiateWasm: (imports, receive) => {
       program
-        .then((binary) => WebAssembly.instantiate(binary, imports))
+        .then((binary) => {
+          performance.mark("mirefen-program-in");
+          return WebAssembly.instantiate(binary, imports);
+        })
         .then((result) => receive(result.instance, result.module))
         .catch((e) => fail("The game could not load: " + e.message));
       return {};
@@ -280,6 +288,7 @@
   program.catch(() => {});  // reported when the script asks for it, or the files' failure first
   fetchWithProgress("mirefen.data", "data")
     .then((files) => {
+      performance.mark("mirefen-files-in");
       packedFiles = files.buffer;
       const script = document.createElement("script");
       script.src = ofThisBuild("mirefen.js");
