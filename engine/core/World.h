@@ -164,7 +164,7 @@ public:
     std::function<void(const std::string&)> urlOpener;  // tests and headless replace it
     // Display requests of the game; the app applies them to its window.
     bool fullScreen = false;
-    int targetFrameRate = 0;  // frames per second; 0: as fast as the display shows them
+    int targetFrameRate = 0;  // frames per second; 0: none asked for (the desktop paces at 60)
 
     // ----- services -----
     // Set by the app (or a test); empty when the game runs without them.

@@ -3,10 +3,7 @@
 namespace eng::sdl {
 
 FramePacer::Clock::time_point FramePacer::Next(Clock::time_point now, int rate) {
-    if (rate <= 0) {
-        rate_ = 0;
-        return now;
-    }
+    if (rate <= 0) rate = kUnsetRate;
     auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     if (rate != rate_) {
         // A new schedule, starting from this frame.

@@ -6,8 +6,13 @@
 // one more than a whole period late (a stall, a pause) starts a new schedule
 // rather than rushing through the frames it missed.
 //
-// The desktop loop asks it after each present; a loop driven by the browser's
-// animation frames has no use for it.
+// The desktop loop asks it after each present, from the first frame on; a loop
+// driven by the browser's animation frames has no use for it. A world that has
+// asked for no rate yet is paced at kUnsetRate: the start-up scene asks for 60,
+// but a game that starts without the focus is paused before that scene's set-up
+// runs, and its pause card would otherwise be drawn as fast as the processor
+// allows. On a display that paces its presents at 60 a second this schedule is
+// met by the presents themselves.
 #include <chrono>
 
 namespace eng::sdl {
@@ -16,8 +21,11 @@ class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // Frames a second for a world whose target frame rate is 0 (none asked for).
+    static constexpr int kUnsetRate = 60;
+
     // When the next frame is due, for a frame that ended at `now`, at `rate`
-    // frames a second; `now` when it is due already. A rate of 0 or less paces nothing.
+    // frames a second (kUnsetRate for 0 or less); `now` when it is due already.
     Clock::time_point Next(Clock::time_point now, int rate);
 
 private:

@@ -552,7 +552,12 @@ TEST(FramePacer, KeepsAnAbsoluteScheduleAtTheRateAsked) {
     Clock::time_point now = at(1000), first = now;
     for (int i = 0; i < 600; ++i) now = pacer.Next(now + microseconds(700), 60) + microseconds(90);  // work, then oversleep
     EXPECT_NEAR(600.0 / duration<double>(now - first).count(), 60.0, 0.2);
-    EXPECT_EQ(pacer.Next(at(2000), 0), at(2000)) << "no target, no wait";
+    // A world that has asked for no rate (a game paused before the start-up
+    // scene's set-up asks for 60) is paced at 60, and asking for 60 later keeps
+    // that schedule.
+    FramePacer unset;
+    EXPECT_NEAR(ms(unset.Next(at(2000), 0)), 2000 + period, 1e-3);
+    EXPECT_NEAR(ms(unset.Next(at(2000 + period + 1), 60)), 2000 + 2 * period, 1e-3);
 }
 
 // A ClipRect cuts what its object and its subtree draw; one inside another is
