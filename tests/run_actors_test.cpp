@@ -1017,7 +1017,11 @@ TEST_F(WidgetTest, RandomInfoDrawsFromTheWholeListAndLeavesTheLabelWhenItIsEmpty
 }
 
 TEST_F(WidgetTest, AudioManagerReplaysTheSoundWithinThreeSecondsOfEachEnd) {
-    sounds.Add(eng::Clip{"ambience", 1000, std::vector<float>(5000, 0.0f)});  // 5 s
+    eng::Clip ambience;
+    ambience.name = "ambience";
+    ambience.sampleRate = 1000;
+    ambience.Own(std::vector<float>(5000, 0.0f));  // 5 s
+    sounds.Add(std::move(ambience));
     Object& pond = Make("Pond", {});
     auto& source = pond.Add<eng::AudioSource>();
     source.clip = "ambience";

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <span>
+#include <vector>
 
 #include "engine/core/ClipCache.h"
 #include "engine/core/Sound.h"
@@ -19,7 +21,7 @@ eng::Clip Render(const std::string& text) {
     return clip;
 }
 
-float Peak(const std::vector<float>& samples, size_t from = 0, size_t to = SIZE_MAX) {
+float Peak(std::span<const float> samples, size_t from = 0, size_t to = SIZE_MAX) {
     float peak = 0.0f;
     for (size_t i = from; i < std::min(to, samples.size()); ++i) peak = std::max(peak, std::abs(samples[i]));
     return peak;
@@ -137,7 +139,7 @@ TEST(SoundRecipe, ScatterSpreadsCopiesAndRendersTheSameEveryTime) {
     const eng::Clip clip = Render(text);
     const size_t fifth = clip.samples.size() / 5;
     for (size_t k = 0; k < 5; ++k) EXPECT_GT(Peak(clip.samples, k * fifth, (k + 1) * fifth), 0.1f) << "fifth " << k;
-    EXPECT_EQ(Render(text).samples, clip.samples);
+    EXPECT_TRUE(std::ranges::equal(Render(text).samples, clip.samples));
 }
 
 TEST(SoundBank, LoadsEveryRecipeOfAFolderAndNamesTheBadOne) {
@@ -175,7 +177,7 @@ TEST(SoundBank, ShippedRecipesAllRenderToCleanClips) {
                              "window", "rain", "ambience", "revive", "caught", "feed", "purchase"})
         EXPECT_NE(bank.Find(name), nullptr) << name;
     for (const std::string& name : bank.Names()) {
-        const std::vector<float>& samples = bank.Find(name)->samples;
+        const std::span<const float> samples = bank.Find(name)->samples;
         const float peak = Peak(samples);
         EXPECT_LE(peak, 1.0f) << name;
         EXPECT_GT(peak, 0.05f) << name << " is (nearly) silent";
@@ -198,14 +200,19 @@ TEST(SoundBank, ACachedClipIsTakenUntilItsRecipeOrTheBuildChanges) {
     fs::create_directories(root / "cache");
     std::ofstream(root / "recipes" / "beep.sound") << "tone sine 440\n  for 0.01\n";
     const eng::ClipCache cache((root / "cache").string(), 1);
+    const auto samples = [](const eng::SoundBank& bank) {
+        const eng::Clip* clip = bank.Find("beep");
+        return clip != nullptr ? std::vector<float>(clip->samples.begin(), clip->samples.end()) : std::vector<float>{};
+    };
     const auto load = [&](const eng::ClipCache& with) {
         eng::SoundBank bank;
         std::string error;
         EXPECT_TRUE(bank.LoadDirectory((root / "recipes").string(), error, 1, &with)) << error;
-        return bank.Find("beep") != nullptr ? bank.Find("beep")->samples : std::vector<float>{};
+        return samples(bank);
     };
-    const std::vector<float> rendered = load(cache);
+    const std::vector<float> rendered = load(eng::ClipCache("", 1));  // a cache that keeps nothing
     ASSERT_FALSE(rendered.empty());
+    EXPECT_EQ(load(cache), rendered) << "rendered, written, and taken back from its new entry";
 
     // Mark the entry, so a clip taken from it shows.
     std::vector<fs::path> entries;
@@ -219,6 +226,19 @@ TEST(SoundBank, ACachedClipIsTakenUntilItsRecipeOrTheBuildChanges) {
         entry.write(reinterpret_cast<const char*>(&mark), sizeof mark);
     }
     EXPECT_EQ(load(cache).back(), 0.25f) << "taken from the cache";
+    {
+        // A clip is kept from its entry mapped: one whose entry is removed, or
+        // replaced as a new entry is written, still plays whole.
+        eng::SoundBank held;
+        std::string error;
+        ASSERT_TRUE(held.LoadDirectory((root / "recipes").string(), error, 1, &cache)) << error;
+        const std::vector<float> marked = samples(held);
+        fs::copy_file(entries[0], root / "copy");
+        fs::remove(entries[0]);
+        EXPECT_EQ(samples(held), marked);
+        fs::rename(root / "copy", entries[0]);
+        EXPECT_EQ(samples(held), marked);
+    }
     EXPECT_EQ(load(eng::ClipCache((root / "cache").string(), 2)), rendered) << "another build renders afresh";
 
     fs::resize_file(entries[0], entrySize - 2);
@@ -236,7 +256,8 @@ TEST(SoundBank, RendersTheSameClipsHoweverManyThreadsShareTheWork) {
     ASSERT_TRUE(alone.LoadDirectory(MIREFEN_ASSETS_DIR "/sounds", error, 1)) << error;
     ASSERT_TRUE(shared.LoadDirectory(MIREFEN_ASSETS_DIR "/sounds", error, 3)) << error;
     ASSERT_EQ(alone.Names(), shared.Names());
-    for (const std::string& name : alone.Names()) EXPECT_EQ(alone.Find(name)->samples, shared.Find(name)->samples) << name;
+    for (const std::string& name : alone.Names())
+        EXPECT_TRUE(std::ranges::equal(alone.Find(name)->samples, shared.Find(name)->samples)) << name;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/VoiceMixer.h"
 
@@ -16,8 +17,10 @@ protected:
     VoiceMixerTest() {
         mixer.SetMasterVolume(1.0f);
         Mix(kGlide);  // lets the master level glide up from its default
-        for (int i = 0; i < 100; ++i) ramp.samples.push_back(float(i) / 200.0f);  // 0 .. 0.495
-        flat.samples.assign(kRate, 0.5f);
+        std::vector<float> rising;
+        for (int i = 0; i < 100; ++i) rising.push_back(float(i) / 200.0f);  // 0 .. 0.495
+        ramp.Own(std::move(rising));
+        flat.Own(std::vector<float>(kRate, 0.5f));
     }
 
     std::vector<float> Mix(int frames, int channels = 1) {

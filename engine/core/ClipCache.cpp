@@ -1,9 +1,14 @@
 #include "engine/core/ClipCache.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
-#include <cstring>
+#include <memory>
+#include <span>
 #include <utility>
-#include <vector>
 
 #include "engine/core/DiskCache.h"
 
@@ -12,11 +17,16 @@ namespace {
 
 constexpr uint32_t kMagic = 0x3143524d;  // "MRC1"
 
+constexpr uint64_t kMostSamples = uint64_t(1) << 28;  // 1 GiB of samples: anything more is not an entry of ours
+
+// An entry is this header and then its samples; 16 bytes, so a mapped entry's
+// samples are aligned for floats.
 struct Header {
     uint32_t magic = kMagic;
     uint32_t sampleRate = 0;
     uint64_t samples = 0;
 };
+static_assert(sizeof(Header) % alignof(float) == 0);
 
 }  // namespace
 
@@ -35,33 +45,33 @@ std::string ClipCache::Entry(const std::string& name, const std::string& recipe)
 
 bool ClipCache::Load(const std::string& name, const std::string& recipe, Clip& out) const {
     if (dir_.empty() || !PlainCacheName(name)) return false;
-    std::FILE* f = std::fopen(Entry(name, recipe).c_str(), "rb");
-    if (f == nullptr) return false;
+    const int fd = ::open(Entry(name, recipe).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
     Header header;
-    std::vector<float> samples;
-    bool ok = std::fread(&header, sizeof header, 1, f) == 1 && header.magic == kMagic && header.sampleRate > 0 &&
-              header.samples > 0 && header.samples <= (uint64_t(1) << 28);
-    if (ok) {
-        samples.resize(size_t(header.samples));
-        ok = std::fread(samples.data(), sizeof(float), samples.size(), f) == samples.size() && std::fgetc(f) == EOF;
-    }
-    std::fclose(f);
-    if (!ok) return false;
+    bool ok = ::fstat(fd, &st) == 0 && ::pread(fd, &header, sizeof header, 0) == ssize_t(sizeof header) &&
+              header.magic == kMagic && header.sampleRate > 0 && header.samples > 0 &&
+              header.samples <= kMostSamples && uint64_t(st.st_size) == sizeof header + header.samples * sizeof(float);
+    void* mapped = ok ? ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    ::close(fd);  // the mapping holds the file
+    if (mapped == MAP_FAILED) return false;
+    const size_t bytes = size_t(st.st_size);
+    std::shared_ptr<const void> storage(mapped, [bytes](const void* p) { ::munmap(const_cast<void*>(p), bytes); });
     out.name = name;
     out.sampleRate = int(header.sampleRate);
-    out.samples = std::move(samples);
+    out.samples = {reinterpret_cast<const float*>(static_cast<const char*>(mapped) + sizeof header), size_t(header.samples)};
+    out.storage = std::move(storage);
     return true;
 }
 
-void ClipCache::Store(const std::string& name, const std::string& recipe, const Clip& clip) const {
-    if (dir_.empty() || !PlainCacheName(name) || clip.samples.empty() || clip.sampleRate <= 0) return;
+bool ClipCache::Store(const std::string& name, const std::string& recipe, const Clip& clip) const {
+    if (dir_.empty() || !PlainCacheName(name) || clip.samples.empty() || clip.sampleRate <= 0 ||
+        clip.samples.size() > kMostSamples)
+        return false;
     Header header;
     header.sampleRate = uint32_t(clip.sampleRate);
     header.samples = clip.samples.size();
-    std::vector<char> data(sizeof header + clip.samples.size() * sizeof(float));
-    std::memcpy(data.data(), &header, sizeof header);
-    std::memcpy(data.data() + sizeof header, clip.samples.data(), clip.samples.size() * sizeof(float));
-    WriteFileAtomically(Entry(name, recipe), data.data(), data.size());
+    return WriteFileAtomically(Entry(name, recipe), {std::as_bytes(std::span(&header, 1)), std::as_bytes(clip.samples)});
 }
 
 }  // namespace eng

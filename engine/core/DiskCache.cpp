@@ -45,13 +45,16 @@ bool FileStamp(const std::string& path, uint64_t& stamp) {
     return true;
 }
 
-void WriteFileAtomically(const std::string& path, const void* data, size_t bytes) {
+bool WriteFileAtomically(const std::string& path, std::initializer_list<std::span<const std::byte>> parts) {
     std::string tmp = path + ".tmp" + std::to_string(::getpid());
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (f == nullptr) return;
-    bool ok = std::fwrite(data, 1, bytes, f) == bytes;
+    if (f == nullptr) return false;
+    bool ok = true;
+    for (std::span<const std::byte> part : parts) ok = ok && std::fwrite(part.data(), 1, part.size(), f) == part.size();
     ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) std::remove(tmp.c_str());
+    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    std::remove(tmp.c_str());
+    return false;
 }
 
 }  // namespace eng

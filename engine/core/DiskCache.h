@@ -4,6 +4,8 @@
 // always optional: a failure to read or write one only costs the work it saves.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 
 namespace eng {
@@ -23,7 +25,11 @@ uint64_t Fnv1a(const void* data, size_t bytes, uint64_t hash = kFnvBasis);
 // rebuilt file stamps differently. False when the file cannot be read.
 bool FileStamp(const std::string& path, uint64_t& stamp);
 
-// Writes a new file and renames it over `path`, so a crash never leaves a half-written entry.
-void WriteFileAtomically(const std::string& path, const void* data, size_t bytes);
+// Writes a new file and renames it over `path`, so a crash never leaves a
+// half-written entry; false when it could not. The file is the parts in order.
+bool WriteFileAtomically(const std::string& path, std::initializer_list<std::span<const std::byte>> parts);
+inline bool WriteFileAtomically(const std::string& path, const void* data, size_t bytes) {
+    return WriteFileAtomically(path, {{static_cast<const std::byte*>(data), bytes}});
+}
 
 }  // namespace eng

@@ -32,7 +32,11 @@ Rendered RenderFile(const std::filesystem::path& file, const ClipCache* cache) {
     read << in.rdbuf();
     const std::string name = file.stem().string(), text = read.str();
     if (cache != nullptr && cache->Load(name, text, out.clip)) return out;
-    if (SynthesizeRecipe(name, text, out.clip, out.error) && cache != nullptr) cache->Store(name, text, out.clip);
+    // A clip rendered here is kept from its new cache entry, mapped, like one found
+    // there: the rendered samples are let go at once, and only a clip that is
+    // played is read back in.
+    if (SynthesizeRecipe(name, text, out.clip, out.error) && cache != nullptr && cache->Store(name, text, out.clip))
+        cache->Load(name, text, out.clip);
     return out;
 }
 
@@ -47,7 +51,7 @@ bool SynthesizeRecipe(const std::string& name, const std::string& text, Clip& ou
     }
     out.name = name;
     out.sampleRate = 44100;
-    out.samples = sound::RenderRecipe(recipe, out.sampleRate);
+    out.Own(sound::RenderRecipe(recipe, out.sampleRate));
     return true;
 }
 

@@ -3,6 +3,8 @@
 // (NAME.sound). There is no recorded audio in the repository.
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,18 @@ class ClipCache;
 struct Clip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;  // mono, -1..1
+    // Mono, -1..1, held by `storage`: samples rendered into memory (Own), or a
+    // cache file mapped read-only (ClipCache), whose pages are read from disk only
+    // when the clip is played. Copies of a clip share its samples.
+    std::span<const float> samples;
+    std::shared_ptr<const void> storage;
+
+    // Makes `rendered` the clip's samples.
+    void Own(std::vector<float> rendered) {
+        auto held = std::make_shared<const std::vector<float>>(std::move(rendered));
+        samples = *held;
+        storage = std::move(held);
+    }
     double Length() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0; }
 };
 
