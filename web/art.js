@@ -19,10 +19,11 @@ MirefenArt.prototype.decodeFolder = function (FS, dir, done) {
   if (left === 0) return done(null);
   for (const name of names) {
     const path = dir + "/" + name;
-    const url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: "image/svg+xml" }));
+    // A data address: Chromium decoded the art from these in half the time it took
+    // from blob addresses, each of which it fetches as a file of its own.
+    const url = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(FS.readFile(path, { encoding: "utf8" }));
     const image = new Image();
     const finish = (error) => {
-      URL.revokeObjectURL(url);
       if (error && !failure) failure = error;
       if (--left === 0) done(failure);
     };

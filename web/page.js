@@ -83,15 +83,16 @@
       this.resumed = false;
       return was;
     },
-    frameDone(frame, scene, tapped, time, paused, viewWidth, viewHeight) {
+    // The loading bar stays until the first picture is presented.
+    frameDone(frame, scene, presented, tapped, time, paused, viewWidth, viewHeight) {
       window.mirefen.frame = frame;
       window.mirefen.scene = scene;
       window.mirefen.time = time;
       window.mirefen.paused = paused;
       window.mirefen.view = [viewWidth, viewHeight];
       if (tapped) window.mirefen.taps += 1;
-      if (window.mirefen.firstScene === null) {
-        window.mirefen.firstScene = scene;
+      if (window.mirefen.firstScene === null) window.mirefen.firstScene = scene;
+      if (window.mirefen.firstFrameAt === null && presented) {
         window.mirefen.firstFrameAt = performance.now();
         loading.hidden = true;
         document.body.dataset.state = "playing";
@@ -129,7 +130,8 @@
     },
   };
   // What the page shows of the game, for a person's console and the tests.
-  // firstFrameAt and finishedAt are milliseconds since the navigation (the way
+  // firstFrameAt (the first picture presented) and finishedAt are milliseconds
+  // since the navigation (the way
   // there is marked too: performance marks "mirefen-files-in", "-program-in",
   // "-art-start", "-art-end" and "-main"); time is the
   // game's clock (seconds of frame time), paused whether its pause card shows, and

@@ -98,15 +98,16 @@ bool IsLastFrame(const Session& s, long frame) {
     return (s.options.frames && frame >= *s.options.frames) || s.world->quitRequested();
 }
 
-void DrawFrame(Session& s, bool lastFrame) {
-    if (!s.display) return;
+bool DrawFrame(Session& s, bool lastFrame) {
+    if (!s.display) return false;
     if (!s.options.headless) s.display->UseFullScreen(s.world->fullScreen);
     // The frame that loads a scene keeps the previous picture: the new scene
     // before its set-ups would flash (the finished pond before the title).
-    if (lastFrame || (!s.options.headless && !s.world->sceneLoadedThisFrame())) {
-        s.display->Draw(*s.world);
-        if (!s.options.headless) s.display->Present();
-    }
+    if (!lastFrame && (s.options.headless || s.world->sceneLoadedThisFrame())) return false;
+    s.display->Draw(*s.world);
+    if (s.options.headless) return false;
+    s.display->Present();
+    return true;
 }
 
 int WriteRequestedOutputs(Session& s) {

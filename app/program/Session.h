@@ -50,9 +50,10 @@ void AddScriptedInput(Session& s, long frame, eng::InputState& input);
 // Whether `frame` (counted from 1) ends the run: the frame count is reached or the game quit.
 bool IsLastFrame(const Session& s, long frame);
 
-// Draws the frame the world has just run: every frame in a window, only the
-// last one headless (for --screenshot).
-void DrawFrame(Session& s, bool lastFrame);
+// Draws the frame the world has just run: every frame in a window but one that
+// loaded a scene, only the last one headless (for --screenshot). Returns whether
+// a picture was presented in the window.
+bool DrawFrame(Session& s, bool lastFrame);
 
 // Writes the screenshot and the dump asked for; returns the exit status.
 int WriteRequestedOutputs(Session& s);

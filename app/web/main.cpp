@@ -28,11 +28,13 @@ EM_JS(int, mirefen_wants_progress_list, (), { return Module.mirefenPage.progress
 // True once after the page was hidden: the time it spent hidden is no frame time.
 EM_JS(int, mirefen_take_resumed, (), { return Module.mirefenPage.takeResumed() ? 1 : 0; });
 // After each frame: its number, the scene it ran in (a load it asked for shows
-// from the next), whether the player tapped in it, the game's clock (seconds of
-// frame time), whether the pause card shows, and the view's size in pixels.
-EM_JS(void, mirefen_frame_done, (int frame, int scene, int tapped, double time, int paused, int viewWidth,
-                                 int viewHeight), {
-    Module.mirefenPage.frameDone(frame, scene, tapped !== 0, time, paused !== 0, viewWidth, viewHeight);
+// from the next), whether it presented a picture (a frame that loads a scene
+// keeps the last one) and whether the player tapped in it, the game's clock
+// (seconds of frame time), whether the pause card shows, and the view's size in pixels.
+EM_JS(void, mirefen_frame_done, (int frame, int scene, int presented, int tapped, double time, int paused,
+                                 int viewWidth, int viewHeight), {
+    Module.mirefenPage.frameDone(frame, scene, presented !== 0, tapped !== 0, time, paused !== 0, viewWidth,
+                                 viewHeight);
 });
 EM_JS(void, mirefen_finished, (int code, const char* progress), {
     Module.mirefenPage.finished(code, progress ? UTF8ToString(progress) : null);
@@ -95,6 +97,7 @@ void Frame(void* arg) {
     const bool tapped = input.tap;
     const int scene = s.world->sceneNumber();
     bool more = true;
+    bool presented = true;
     try {
         if (s.options.headless) {
             // Fixed 1/60 s steps as fast as the page allows; the input polled
@@ -107,7 +110,7 @@ void Frame(void* arg) {
             s.display->Present();
         } else {
             more = Step(run, input, (now - run.last) / 1000.0);
-            DrawFrame(s, !more);
+            presented = DrawFrame(s, !more);
         }
     } catch (const eng::LoadError& e) {
         // A prefab cloned during play, or a scene loaded by the game, turned out bad.
@@ -116,7 +119,8 @@ void Frame(void* arg) {
     }
     run.last = now;
     const eng::Vec2 view = s.display->viewSize();
-    mirefen_frame_done(int(run.frame), scene, tapped, s.world->time(), s.world->paused(), int(view.x), int(view.y));
+    mirefen_frame_done(int(run.frame), scene, presented, tapped, s.world->time(), s.world->paused(), int(view.x),
+                       int(view.y));
     if (!more) return Finish(run, 0);
     if (!s.mixer) OpenSound(s);
 }

@@ -157,12 +157,12 @@ class Page:
         return result["result"].get("value")
 
     async def wait_for(self, expression, failing=False, most_seconds=300):
-        """Waits until expression is true in the page (polled between the page's own frames).
+        """Waits until expression (or the promise it gives) is true in the page, polled between the page's own frames.
         A page that says it failed ends the wait with that message, unless `failing` is what is
         awaited; so does a page that never gets there, so that a broken build ends its test."""
         loop = asyncio.get_event_loop()
         give_up = loop.time() + most_seconds
-        while not await self.evaluate(f"Boolean({expression})"):
+        while not await self.evaluate(f"Promise.resolve({expression}).then(Boolean)"):
             failed = await self.evaluate("document.body && document.body.dataset.state === 'failed'")
             if failed and not failing:
                 raise AssertionError("the page failed: " + str(await self.failure()))

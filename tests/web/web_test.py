@@ -153,7 +153,7 @@ async def test_after_a_first_visit_the_game_plays_offline_and_a_new_build_replac
         page = await playing(ctx, server=server)
         await page.wait_for("navigator.serviceWorker.controller")
         build = await page.evaluate("mirefen.build")
-        assert await page.evaluate(kept) == ["mirefen-" + build]
+        assert await page.evaluate(kept) == ["mirefen-" + build], await page.evaluate(kept)
         for online in (False, True, False):
             if online:
                 build = next_build(bundle, build)
@@ -161,13 +161,14 @@ async def test_after_a_first_visit_the_game_plays_offline_and_a_new_build_replac
             else:
                 server.close()  # nothing serves the game any more
             await page.go(server.url + "?seed=1")
-            await page.wait_for("window.mirefen && window.mirefen.frame >= 1 && mirefen.firstScene === 0")
+            await page.wait_for("window.mirefen && window.mirefen.firstFrameAt !== null && mirefen.firstScene === 0")
             assert await page.evaluate(ran) == [build, [build]], (online, await page.evaluate(ran))
             if online:
-                # The new build's worker keeps it, and the old build's copy goes.
+                # The new build's worker keeps it, and the old build's copy goes (the worker
+                # takes over the page before it drops the old copy).
                 await page.wait_for(f"navigator.serviceWorker.controller && "
                                     f"navigator.serviceWorker.controller.scriptURL.endsWith('sw.js?v={build}')")
-                assert await page.evaluate(kept) == ["mirefen-" + build]
+                await page.wait_for(f"{kept}.then((names) => names.join() === 'mirefen-{build}')"), await page.evaluate(kept)
     finally:
         if page:
             await page.close()
@@ -178,7 +179,10 @@ async def test_after_a_first_visit_the_game_plays_offline_and_a_new_build_replac
 async def test_first_frame_is_the_start_up_scene_drawn_crisp_and_a_tap_reaches_the_game(ctx):
     page = await Page.open(ctx.session)
     await page.go(ctx.server.url + "?seed=1")
+    # The loading bar stays until the first picture is presented.
     await page.wait_for("window.mirefen && window.mirefen.frame >= 1")
+    assert await page.evaluate("(mirefen.firstFrameAt === null) !== document.getElementById('loading').hidden")
+    await page.wait_for("window.mirefen.firstFrameAt !== null")
     assert await page.evaluate("window.mirefen.firstScene") == 0, await page.evaluate("window.mirefen.firstScene")
     assert await page.evaluate("document.getElementById('loading').hidden")
     # The canvas has the device's pixels: 390 x 844 points at a pixel ratio of 3.
