@@ -1,52 +1,125 @@
-// The game's SVG art, drawn by the browser's own SVG renderer. Before the game
-// starts, every picture under /assets/art in the bundle is decoded into an
-// image; the game then asks for rasters at the sizes it draws them
-// (engine/web/SvgPicture.cpp), which the browser renders from the vector shapes.
+// The game's SVG art, drawn by the browser's own SVG renderer. A picture is
+// decoded into an image when a frame first wants it (the game holds that
+// frame's picture until it is: a browser decodes images only asynchronously),
+// and after the first picture is up the rest are decoded a few at a time
+// between frames, so that later scenes seldom wait. The game asks for rasters
+// at the sizes it draws them (engine/web/SvgPicture.cpp), which the browser
+// renders from the vector shapes.
 "use strict";
 
+// Pictures whose decoding starts in one animation frame after the first picture.
+const kDecodesPerFrame = 4;
+
 function MirefenArt() {
-  this.images = [];
+  this.pictures = [];    // { path, text, width, height, image (once decoded), failed }
   this.byPath = new Map();
+  this.pending = 0;      // decodes under way
+  this.left = [];        // indices not yet asked for, decoded in slices later
+  this.firstAsked = false;
+  this.firstDone = false;
   this.canvas = document.createElement("canvas");
   this.context = null;
 }
 
-// Decodes every picture in the file system folder `dir`; calls done(error or null).
-MirefenArt.prototype.decodeFolder = function (FS, dir, done) {
+// Reads the intrinsic size from the root element: every picture of the game
+// gives its width and height in plain numbers.
+function svgSize(text) {
+  const root = /<svg\b[^>]*>/.exec(text);
+  if (!root) return null;
+  const width = /\swidth="([0-9.]+)"/.exec(root[0]);
+  const height = /\sheight="([0-9.]+)"/.exec(root[0]);
+  return width && height ? { width: parseFloat(width[1]), height: parseFloat(height[1]) } : null;
+}
+
+// Reads the pictures of the file system folder `dir` (no decoding yet).
+MirefenArt.prototype.readFolder = function (FS, dir) {
   const names = FS.readdir(dir).filter((name) => name.endsWith(".svg")).sort();
-  let left = names.length;
-  let failure = null;
-  if (left === 0) return done(null);
   for (const name of names) {
     const path = dir + "/" + name;
-    // A data address: Chromium decoded the art from these in half the time it took
-    // from blob addresses, each of which it fetches as a file of its own.
-    const url = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(FS.readFile(path, { encoding: "utf8" }));
-    const image = new Image();
-    const finish = (error) => {
-      if (error && !failure) failure = error;
-      if (--left === 0) done(failure);
-    };
-    image.onload = () => {
-      this.byPath.set(path, this.images.length);
-      this.images.push(image);
-      finish(null);
-    };
-    image.onerror = () => finish(path + " could not be decoded");
-    image.src = url;
+    this.byPath.set(path, this.pictures.length);
+    this.left.push(this.pictures.length);
+    this.pictures.push({ path: path, text: FS.readFile(path, { encoding: "utf8" }), image: null, started: false,
+                         failed: false });
   }
 };
 
-// The index of the picture at `path`, or -1.
+// Starts decoding picture `index` unless it has been started.
+MirefenArt.prototype.decode = function (index) {
+  const picture = this.pictures[index];
+  if (picture.started) return;
+  picture.started = true;
+  // The page's way to its first picture: the first decode asked for, and the
+  // first time none is left under way (the first frame's pictures are in).
+  if (this.pending === 0 && !this.firstAsked) {
+    this.firstAsked = true;
+    performance.mark("mirefen-art-start");
+  }
+  ++this.pending;
+  const settled = () => {
+    if (--this.pending === 0 && !this.firstDone) {
+      this.firstDone = true;
+      performance.mark("mirefen-art-end");
+    }
+  };
+  // A data address: Chromium decoded the art from these in half the time it took
+  // from blob addresses, each of which it fetches as a file of its own.
+  const image = new Image();
+  image.onload = () => {
+    picture.image = image;
+    settled();
+  };
+  image.onerror = () => {
+    picture.failed = true;
+    settled();
+    console.warn(picture.path + " could not be decoded");
+  };
+  image.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(picture.text);
+};
+
+// True when every picture named (paths, one a line) is decoded or cannot be;
+// starts decoding those that are not.
+MirefenArt.prototype.ready = function (paths) {
+  let ready = true;
+  for (const path of paths.split("\n")) {
+    const index = this.byPath.get(path);
+    if (index === undefined) continue;
+    const picture = this.pictures[index];
+    if (picture.image || picture.failed) continue;
+    this.decode(index);
+    ready = false;
+  }
+  return ready;
+};
+
+// Whether every picture has been decoded (or failed to be): frames need not ask.
+MirefenArt.prototype.allDecoded = function () {
+  return this.left.length === 0 && this.pending === 0;
+};
+
+// Starts the next few decodes of pictures no frame has asked for yet.
+MirefenArt.prototype.decodeSlice = function () {
+  let started = 0;
+  while (this.left.length > 0 && started < kDecodesPerFrame) {
+    const index = this.left.shift();
+    if (this.pictures[index].started) continue;
+    this.decode(index);
+    ++started;
+  }
+};
+
+// The index of the picture at `path` and its size, or null.
 MirefenArt.prototype.open = function (path) {
-  const found = this.byPath.get(path);
-  return found === undefined ? -1 : found;
+  const index = this.byPath.get(path);
+  if (index === undefined) return null;
+  const size = svgSize(this.pictures[index].text);
+  return size ? { index: index, width: size.width, height: size.height } : { index: index, width: 0, height: 0 };
 };
 
 // Draws picture `index` scaled into width x height pixels and writes them at
-// byte address `out` of the game's memory (`heap`) as premultiplied 0xAARRGGBB words.
+// byte address `out` of the game's memory (`heap`) as premultiplied 0xAARRGGBB
+// words; false when it is not decoded (the game holds a frame that wants it).
 MirefenArt.prototype.render = function (index, width, height, heap, out) {
-  const image = this.images[index];
+  const image = this.pictures[index] && this.pictures[index].image;
   if (!image) return false;
   if (this.canvas.width < width) this.canvas.width = width;
   if (this.canvas.height < height) this.canvas.height = height;

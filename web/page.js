@@ -133,7 +133,8 @@
   // firstFrameAt (the first picture presented) and finishedAt are milliseconds
   // since the navigation (the way
   // there is marked too: performance marks "mirefen-files-in", "-program-in",
-  // "-art-start", "-art-end" and "-main"); time is the
+  // "-main", "-art-start" and "-art-end": the first frame's pictures asked
+  // for and decoded); time is the
   // game's clock (seconds of frame time), paused whether its pause card shows, and
   // view the game view's size in the canvas's pixels.
   window.mirefen = { build: build, frame: 0, scene: -1, firstScene: null, firstFrameAt: null, finishedAt: null,
@@ -191,35 +192,17 @@
     });
   }
 
-  // The art is decoded once every other file is in place (only this dependency is left).
-  let artAdded = false;
-  let artStarted = false;
-  function monitor(left) {
-    if (left !== 1 || !artAdded || artStarted) return;
-    artStarted = true;
-    performance.mark("mirefen-art-start");
-    text.textContent = "Starting…";
-    Module.mirefenArt.decodeFolder(Module.FS, "/assets/art", (error) => {
-      if (error) console.warn(error);
-      performance.mark("mirefen-art-end");
-      Module.removeRunDependency("art");
-    });
-  }
-
   window.Module = {
     canvas: document.getElementById("canvas"),
     arguments: args,
     mirefenPage: page,
     mirefenArt: new MirefenArt(),
-    preRun: [
-      mountSave,
-      () => {
-        Module.addRunDependency("art");
-        artAdded = true;
-      },
-    ],
-    monitorRunDependencies: monitor,
-    onRuntimeInitialized: () => performance.mark("mirefen-main"),
+    preRun: [mountSave],
+    onRuntimeInitialized: () => {
+      text.textContent = "Starting…";
+      Module.mirefenArt.readFolder(Module.FS, "/assets/art");
+      performance.mark("mirefen-main");
+    },
     print: (line) => console.log(line),
     printErr: (line) => {
       errors.push(line);

@@ -1,7 +1,8 @@
 // Mirefen in the browser: the page (web/page.js) turns its query string into
-// the command line, mounts the save folder and decodes the art; this opens the
+// the command line, mounts the save folder and reads the art; this opens the
 // canvas, prepares the game and runs one frame per animation frame. There are
-// no threads: the fonts open and the sounds render at load, before the first frame.
+// no threads: the fonts open and the sounds render at load, before the first
+// frame; the art is decoded as frames want it and in slices between frames.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "app/ProgressCommand.h"
 #include "app/program/Session.h"
+#include "app/web/ArtWait.h"
 #include "engine/sdl/FontSet.h"
 #include "game/GameTypes.h"
 
@@ -106,11 +108,15 @@ void Frame(void* arg) {
                 more = Step(run, input, 1.0 / 60.0);
                 input = eng::InputState{};
             } while (more && emscripten_get_now() - now < kHeadlessSliceMs);
-            s.display->Draw(*s.world);
-            s.display->Present();
+            presented = ArtReadyFor(*s.world);
+            if (presented) {
+                s.display->Draw(*s.world);
+                s.display->Present();
+            }
         } else {
             more = Step(run, input, (now - run.last) / 1000.0);
-            presented = DrawFrame(s, !more);
+            // A frame whose pictures are still being decoded keeps the last picture.
+            presented = ArtReadyFor(*s.world) && DrawFrame(s, !more);
         }
     } catch (const eng::LoadError& e) {
         // A prefab cloned during play, or a scene loaded by the game, turned out bad.
@@ -122,6 +128,7 @@ void Frame(void* arg) {
     mirefen_frame_done(int(run.frame), scene, presented, tapped, s.world->time(), s.world->paused(), int(view.x),
                        int(view.y));
     if (!more) return Finish(run, 0);
+    if (presented) DecodeMoreArt();
     if (!s.mixer) OpenSound(s);
 }
 

@@ -1,7 +1,8 @@
-// The browser's own SVG renderer draws the art. The page decodes every picture
-// of the bundle into an image before the game starts (web/art.js); drawing a
-// decoded SVG image into a canvas at any size is then immediate, and the
-// browser renders the vector shapes at that size, as librsvg does on the desktop.
+// The browser's own SVG renderer draws the art (web/art.js). Opening a picture
+// reads its size from the file; the page decodes it into an image when a frame
+// first wants it (app/web/ArtWait.cpp holds the frame until then). Drawing a
+// decoded SVG image into a canvas at any size is immediate, and the browser
+// renders the vector shapes at that size, as librsvg does on the desktop.
 #include "engine/sdl/SvgPicture.h"
 
 #include <emscripten.h>
@@ -12,11 +13,10 @@ namespace {
 // the page has no such picture.
 EM_JS(int, mirefen_svg_open, (const char* path, float* width, float* height), {
     const found = Module.mirefenArt.open(UTF8ToString(path));
-    if (found < 0) return -1;
-    const image = Module.mirefenArt.images[found];
-    HEAPF32[width >> 2] = image.naturalWidth;
-    HEAPF32[height >> 2] = image.naturalHeight;
-    return found;
+    if (!found) return -1;
+    HEAPF32[width >> 2] = found.width;
+    HEAPF32[height >> 2] = found.height;
+    return found.index;
 });
 
 // Draws picture `index` into width x height premultiplied ARGB words at `out`.
@@ -49,7 +49,7 @@ SvgPicture::~SvgPicture() = default;
 
 bool SvgPicture::Render(int width, int height, uint32_t* pixels, std::string& error) const {
     if (mirefen_svg_render(int(reinterpret_cast<intptr_t>(handle_) - 1), width, height, pixels)) return true;
-    error = "the browser could not draw the picture";
+    error = "the browser could not draw the picture (it was not decoded)";
     return false;
 }
 

@@ -201,6 +201,9 @@ async def test_the_bot_feeds_the_pond_and_catches_a_tadpole_and_a_reload_keeps_i
     assert int(played["NumberOfFeed"]) >= 1, played
     kinds = played["FreeTadCode"]
     assert len(kinds) - kinds.count("0") >= 2, played  # the first start's tadpole and a caught one
+    # Every scene's pictures were decoded before a frame drew them.
+    undrawn = await page.evaluate("mirefen.errors.filter((line) => line.includes('could not draw a picture'))")
+    assert undrawn == [], undrawn
     # The last commits reach IndexedDB after the run ended; then a new visit reads them back.
     await page.wait_for("window.mirefen.keptSince(window.mirefen.endedAt)")
     again = await finished_run(page, ctx.server.url + "?headless&frames=1&progress=list")
