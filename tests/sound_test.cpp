@@ -192,6 +192,35 @@ TEST(SoundBank, ShippedRecipesAllRenderToCleanClips) {
     EXPECT_NEAR(bank.Find("ambience")->Length(), 6.0, 0.5);
 }
 
+TEST(SoundBank, ReadRecipesRenderOnFirstUseOrOneAtATimeAsTheyWouldAtLoad) {
+    eng::SoundBank loaded, read;
+    std::string error;
+    ASSERT_TRUE(loaded.LoadDirectory(MIREFEN_ASSETS_DIR "/sounds", error)) << error;
+    ASSERT_TRUE(read.ReadDirectory(MIREFEN_ASSETS_DIR "/sounds", error)) << error;
+    EXPECT_EQ(read.Names(), loaded.Names());
+    // The length is known before the clip is rendered, and is the rendered one's.
+    for (const std::string& name : loaded.Names()) EXPECT_EQ(read.Length(name), loaded.Find(name)->Length()) << name;
+    EXPECT_EQ(read.Length("no such sound"), 0.0);
+    EXPECT_EQ(read.Find("no such sound"), nullptr);
+    ASSERT_NE(read.Find("ambience"), nullptr);
+    EXPECT_TRUE(std::ranges::equal(read.Find("ambience")->samples, loaded.Find("ambience")->samples));
+    size_t rendered = 0;
+    while (read.RenderNext()) ++rendered;
+    EXPECT_EQ(rendered, loaded.Names().size() - 1) << "all but the one already found";
+    for (const std::string& name : loaded.Names())
+        EXPECT_TRUE(std::ranges::equal(read.Find(name)->samples, loaded.Find(name)->samples)) << name;
+
+    // A bad recipe is named when the folder is read, not when it is first played.
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "sound_read_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "a.sound") << "tone sine 440\n  for 0.1\n";
+    std::ofstream(folder / "b.sound") << "tone sine 440\n\n  decay -1\n";
+    EXPECT_FALSE(eng::SoundBank().ReadDirectory(folder.string(), error));
+    EXPECT_EQ(error, "b.sound:3: 'decay' -1 is outside 0..10");
+    std::filesystem::remove_all(folder);
+}
+
 TEST(SoundBank, ACachedClipIsTakenUntilItsRecipeOrTheBuildChanges) {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(testing::TempDir()) / "clip_cache_test";

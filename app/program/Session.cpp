@@ -57,7 +57,9 @@ int Prepare(Session& s) {
         std::cerr << "mirefen: " << error << "\n";
         return 2;
     }
-    if (eng::ClipCache made; !s.sounds.LoadDirectory(AssetsDir() + "/sounds", error, kSoundThreads, &made)) {
+    const std::string soundDir = AssetsDir() + "/sounds";
+    if (eng::ClipCache made; s.soundsOnFirstUse ? !s.sounds.ReadDirectory(soundDir, error)
+                                                : !s.sounds.LoadDirectory(soundDir, error, kSoundThreads, &made)) {
         std::cerr << "mirefen: " << error << "\n";
         return 1;
     }

@@ -23,6 +23,9 @@ struct Session {
     std::unique_ptr<eng::SqliteStore> store;
     std::unique_ptr<eng::Content> content;
     eng::SoundBank sounds;
+    // Whether Prepare only reads the sound recipes, for the loop to render each
+    // on its first use or between frames (the page, which has no threads).
+    bool soundsOnFirstUse = false;
     game::SharedState shared;  // what the scenes leave for one another; outlives the world
     std::unique_ptr<eng::World> world;
     ServiceSet services;  // uses the world; goes before it

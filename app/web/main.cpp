@@ -1,8 +1,9 @@
 // Mirefen in the browser: the page (web/page.js) turns its query string into
 // the command line, mounts the save folder and reads the art; this opens the
 // canvas, prepares the game and runs one frame per animation frame. There are
-// no threads: the fonts open and the sounds render at load, before the first
-// frame; the art is decoded as frames want it and in slices between frames.
+// no threads: the fonts open at load; the art is decoded and the sounds are
+// rendered as frames want them, and the rest in slices between frames once the
+// first picture is up.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -128,8 +129,13 @@ void Frame(void* arg) {
     mirefen_frame_done(int(run.frame), scene, presented, tapped, s.world->time(), s.world->paused(), int(view.x),
                        int(view.y));
     if (!more) return Finish(run, 0);
-    if (presented) DecodeMoreArt();
+    if (!presented) return;
+    DecodeMoreArt();
+    // The browser plays nothing before the first tap anyway: the output opens
+    // with the first picture, and takes the sounds started before it from where
+    // they have reached. One more sound is rendered after each picture.
     if (!s.mixer) OpenSound(s);
+    else s.sounds.RenderNext();
 }
 
 int Start(WebRun& run, int argc, char** argv) {
@@ -145,6 +151,7 @@ int Start(WebRun& run, int argc, char** argv) {
     }
     game::RegisterGameTypes();
     s.options.savePath = mirefen_storage_refused() ? kMemorySave : kSavedSave;
+    s.soundsOnFirstUse = true;
     eng::sdl::DisplayOptions d;
     d.width = s.options.width;
     d.height = s.options.height;

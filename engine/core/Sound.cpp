@@ -21,16 +21,46 @@ struct Rendered {
     std::string error;  // empty when the recipe rendered
 };
 
-Rendered RenderFile(const std::filesystem::path& file, const ClipCache* cache) {
-    Rendered out;
+// The folder's *.sound files, sorted by name.
+bool ListRecipes(const std::string& folder, std::vector<std::filesystem::path>& files, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code failure;
+    for (fs::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure))
+        if (it->path().extension() == ".sound" && it->is_regular_file()) files.push_back(it->path());
+    if (failure) {
+        error = folder + ": cannot read the sound folder (" + failure.message() + ")";
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    return true;
+}
+
+bool ReadRecipe(const std::filesystem::path& file, std::string& text, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        out.error = file.filename().string() + ": cannot open the file";
-        return out;
+        error = file.filename().string() + ": cannot open the file";
+        return false;
     }
     std::ostringstream read;
     read << in.rdbuf();
-    const std::string name = file.stem().string(), text = read.str();
+    text = read.str();
+    return true;
+}
+
+bool ParseNamed(const std::string& name, const std::string& text, sound::Recipe& recipe, std::string& error) {
+    sound::RecipeError problem;
+    if (sound::ParseRecipe(text, recipe, problem)) return true;
+    error = name + ".sound:" + std::to_string(problem.line) + ": " + problem.message;
+    return false;
+}
+
+constexpr int kSampleRate = 44100;
+
+Rendered RenderFile(const std::filesystem::path& file, const ClipCache* cache) {
+    Rendered out;
+    std::string text;
+    if (!ReadRecipe(file, text, out.error)) return out;
+    const std::string name = file.stem().string();
     if (cache != nullptr && cache->Load(name, text, out.clip)) return out;
     // A clip rendered here is kept from its new cache entry, mapped, like one found
     // there: the rendered samples are let go at once, and only a clip that is
@@ -44,28 +74,16 @@ Rendered RenderFile(const std::filesystem::path& file, const ClipCache* cache) {
 
 bool SynthesizeRecipe(const std::string& name, const std::string& text, Clip& out, std::string& error) {
     sound::Recipe recipe;
-    sound::RecipeError problem;
-    if (!sound::ParseRecipe(text, recipe, problem)) {
-        error = name + ".sound:" + std::to_string(problem.line) + ": " + problem.message;
-        return false;
-    }
+    if (!ParseNamed(name, text, recipe, error)) return false;
     out.name = name;
-    out.sampleRate = 44100;
+    out.sampleRate = kSampleRate;
     out.Own(sound::RenderRecipe(recipe, out.sampleRate));
     return true;
 }
 
 bool SoundBank::LoadDirectory(const std::string& folder, std::string& error, unsigned threads, const ClipCache* cache) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> files;
-    std::error_code failure;
-    for (fs::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure))
-        if (it->path().extension() == ".sound" && it->is_regular_file()) files.push_back(it->path());
-    if (failure) {
-        error = folder + ": cannot read the sound folder (" + failure.message() + ")";
-        return false;
-    }
-    std::sort(files.begin(), files.end());
+    std::vector<std::filesystem::path> files;
+    if (!ListRecipes(folder, files, error)) return false;
 
     // Recipes render on several cores: the long looping beds alone would take
     // most of the start-up budget on a phone-class processor.
@@ -90,19 +108,59 @@ bool SoundBank::LoadDirectory(const std::string& folder, std::string& error, uns
     return true;
 }
 
+bool SoundBank::ReadDirectory(const std::string& folder, std::string& error) {
+    std::vector<std::filesystem::path> files;
+    if (!ListRecipes(folder, files, error)) return false;
+    std::map<std::string, Unrendered> read;
+    for (const std::filesystem::path& file : files) {
+        const std::string name = file.stem().string();
+        Unrendered recipe;
+        sound::Recipe parsed;
+        if (!ReadRecipe(file, recipe.text, error) || !ParseNamed(name, recipe.text, parsed, error)) return false;
+        recipe.length = double(sound::RecipeSamples(parsed, kSampleRate)) / kSampleRate;
+        read[name] = std::move(recipe);
+    }
+    for (auto& [name, recipe] : read) {
+        clips_.erase(name);
+        unrendered_[name] = std::move(recipe);
+    }
+    return true;
+}
+
+bool SoundBank::RenderNext() {
+    if (unrendered_.empty()) return false;
+    Find(unrendered_.begin()->first);
+    return true;
+}
+
 void SoundBank::Add(Clip clip) {
     const std::string name = clip.name;
+    unrendered_.erase(name);
     clips_[name] = std::move(clip);
 }
 
 const Clip* SoundBank::Find(const std::string& name) const {
-    const auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : &it->second;
+    if (const auto it = clips_.find(name); it != clips_.end()) return &it->second;
+    const auto waiting = unrendered_.find(name);
+    if (waiting == unrendered_.end()) return nullptr;
+    Clip clip;
+    std::string unused;  // the recipe was checked when it was read
+    SynthesizeRecipe(name, waiting->second.text, clip, unused);
+    unrendered_.erase(waiting);
+    return &(clips_[name] = std::move(clip));
+}
+
+double SoundBank::Length(const std::string& name) const {
+    if (const auto it = clips_.find(name); it != clips_.end()) return it->second.Length();
+    const auto waiting = unrendered_.find(name);
+    return waiting != unrendered_.end() ? waiting->second.length : 0.0;
 }
 
 std::vector<std::string> SoundBank::Names() const {
     std::vector<std::string> names;
     for (const auto& [name, clip] : clips_) names.push_back(name);
+    for (const auto& [name, recipe] : unrendered_) names.push_back(name);
+    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -41,12 +41,27 @@ public:
     // Returns false with a message naming the file and line on the first bad recipe.
     bool LoadDirectory(const std::string& folder, std::string& error, unsigned threads = 0,
                        const ClipCache* cache = nullptr);
+    // Reads and checks every *.sound in the folder as LoadDirectory does, but
+    // renders none: each is rendered on its first Find, or by RenderNext. For a
+    // page, which has no threads to render them on while it starts.
+    bool ReadDirectory(const std::string& folder, std::string& error);
+    // Renders one recipe that is read but not yet rendered; false when none is left.
+    bool RenderNext();
     void Add(Clip clip);
+    // The clip, rendered now if it was only read; nullptr when there is none.
     const Clip* Find(const std::string& name) const;
+    // The clip's length in seconds, known without rendering it; 0 when there is none.
+    double Length(const std::string& name) const;
     std::vector<std::string> Names() const;
 
 private:
-    std::map<std::string, Clip> clips_;
+    struct Unrendered {
+        std::string text;      // the recipe, checked
+        double length = 0.0;   // seconds, as the rendered clip's Length()
+    };
+    // Rendering on first use is no change a caller sees: the same clip, a little later.
+    mutable std::map<std::string, Clip> clips_;
+    mutable std::map<std::string, Unrendered> unrendered_;
 };
 
 // Where played sounds go: the SDL mixer in the windowed game, nothing headless.

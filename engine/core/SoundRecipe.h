@@ -2,6 +2,7 @@
 // The parsed form of a sound recipe and the synthesizer that renders it. The
 // recipe format is described in docs/sounds.md. Sound.h is the public face;
 // this header is shared by Sound.cpp, SoundRecipe.cpp and SoundSynth.cpp.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct RecipeError {
 
 // Reads a recipe; returns false and fills error on the first bad line.
 bool ParseRecipe(const std::string& text, Recipe& recipe, RecipeError& error);
+
+// How many samples the rendered recipe holds: its length, or until its last layer ends.
+size_t RecipeSamples(const Recipe& recipe, int sampleRate);
 
 // Renders a parsed recipe to mono samples, scaled down if it would clip.
 std::vector<float> RenderRecipe(const Recipe& recipe, int sampleRate);

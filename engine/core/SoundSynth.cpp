@@ -261,13 +261,22 @@ private:
     std::vector<float> signal_;  // one copy's source, reused
 };
 
-}  // namespace
-
-std::vector<float> RenderRecipe(const Recipe& recipe, int sampleRate) {
+double RecipeSeconds(const Recipe& recipe) {
     double length = recipe.length;
     if (length <= 0.0)
         for (const Layer& layer : recipe.layers) length = std::max(length, layer.at + layer.duration);
-    std::vector<float> mix(size_t(std::max<int64_t>(1, std::llround(length * sampleRate))), 0.0f);
+    return length;
+}
+
+}  // namespace
+
+size_t RecipeSamples(const Recipe& recipe, int sampleRate) {
+    return size_t(std::max<int64_t>(1, std::llround(RecipeSeconds(recipe) * sampleRate)));
+}
+
+std::vector<float> RenderRecipe(const Recipe& recipe, int sampleRate) {
+    const double length = RecipeSeconds(recipe);
+    std::vector<float> mix(RecipeSamples(recipe, sampleRate), 0.0f);
     Renderer renderer(recipe, sampleRate, mix);
     Dice dice;
     for (const Layer& layer : recipe.layers) {

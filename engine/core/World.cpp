@@ -454,16 +454,15 @@ float PlayingPitch(const AudioSource& source) { return source.pitch > 0.01f ? so
 }  // namespace
 
 void World::StartSound(AudioSource& source, double delay) {
-    const Clip* clip = sounds_->Find(source.clip);
     source.startTime = time_ + std::max(0.0, delay);
-    source.length = clip != nullptr ? clip->Length() / PlayingPitch(source) : 0.0;
+    source.length = sounds_->Length(source.clip) / PlayingPitch(source);
     ++source.playSerial;
     SendToSink(source, std::max(0.0, delay));
 }
 
 void World::SendToSink(const AudioSource& source, double delay) {
-    const Clip* clip = sounds_->Find(source.clip);
-    if (clip != nullptr && audio_ != nullptr)
+    if (audio_ == nullptr) return;  // the clip is not even rendered until a sink wants it
+    if (const Clip* clip = sounds_->Find(source.clip))
         audio_->Play(source.sequence(), *clip, source.volume, PlayingPitch(source), source.loop, delay);
 }
 
