@@ -146,8 +146,10 @@ const Clip* SoundBank::Find(const std::string& name) const {
     Clip clip;
     std::string unused;  // the recipe was checked when it was read
     SynthesizeRecipe(name, waiting->second.text, clip, unused);
+    // `name` may be the waiting entry's own key: it goes last.
+    const Clip* made = &(clips_[name] = std::move(clip));
     unrendered_.erase(waiting);
-    return &(clips_[name] = std::move(clip));
+    return made;
 }
 
 double SoundBank::Length(const std::string& name) const {
