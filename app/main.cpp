@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -151,20 +152,33 @@ void Update(Session& s, std::future<void>& vectors) {
     }
 }
 
+// Everything the game must finish before the process ends: the requested
+// outputs, the sound (stopped, so no half-played buffer is left to the device)
+// and the save, whose last commit and the checkpoint of its log wait for the disk.
 int ShutDown(Session& s) {
     int code = WriteRequestedOutputs(s);
-    // The save is closed while the window and the sound close: the store's last
-    // commit and the checkpoint of its log at closing wait for the disk, and the
-    // window and the sound need neither the save nor the world.
     s.world->SetAudioSink(nullptr);
-    auto saved = std::async(std::launch::async, [&s] { CloseSave(s); });
     s.mixer.reset();
-    if (s.display) {
-        s.display.reset();
-        eng::sdl::ReleaseFonts();
-    }
-    saved.get();
+    CloseSave(s);
     return code;
+}
+
+// Ends the process once ShutDown is done. The window, the renderer with the
+// graphics driver's threads, the fonts and the heap are not taken down piece
+// by piece: the system closes the window with the display connection and frees
+// the memory at once, where SDL's and the driver's own teardown took about half
+// of the shut-down. A sanitizer build takes everything down instead and
+// returns, so that its leak check at exit still sees whatever else is left.
+void EndProcess(Session& s, int code) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)code;
+    s.display.reset();
+    eng::sdl::ReleaseFonts();
+#else
+    (void)s;
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
 }
 
 }  // namespace
@@ -185,7 +199,7 @@ int main(int argc, char** argv) {
     if (s.options.progress) return RunProgressCommand(s.options.progressArgs, s.options.savePath, std::cout, std::cerr);
     if (s.options.leaderboards) return RunLeaderboardsCommand(s.options, s.options.savePath, std::cout, std::cerr);
     if (int code = Initialise(s); code != 0) return code;
-    std::future<void> vectors;  // waited for on leaving main
+    std::future<void> vectors;  // never waited for: the process ends without it
     s.bot.watchVideos = s.options.video == "ready";
     try {
         Update(s, vectors);
@@ -194,5 +208,7 @@ int main(int argc, char** argv) {
         std::cerr << "mirefen: " << e.what() << "\n";
         return 2;
     }
-    return ShutDown(s);
+    int code = ShutDown(s);
+    EndProcess(s, code);
+    return code;
 }
