@@ -153,25 +153,28 @@ void Update(Session& s, std::future<void>& vectors) {
 }
 
 // Everything the game must finish before the process ends: the requested
-// outputs, the sound (stopped, so no half-played buffer is left to the device)
+// outputs, the sound (silenced: the device plays nothing more until the end)
 // and the save, whose last commit and the checkpoint of its log wait for the disk.
 int ShutDown(Session& s) {
     int code = WriteRequestedOutputs(s);
     s.world->SetAudioSink(nullptr);
-    s.mixer.reset();
+    if (s.mixer) s.mixer->SetPaused(true);
     CloseSave(s);
     return code;
 }
 
-// Ends the process once ShutDown is done. The window, the renderer with the
-// graphics driver's threads, the fonts and the heap are not taken down piece
-// by piece: the system closes the window with the display connection and frees
-// the memory at once, where SDL's and the driver's own teardown took about half
-// of the shut-down. A sanitizer build takes everything down instead and
-// returns, so that its leak check at exit still sees whatever else is left.
+// Ends the process once ShutDown is done. The audio device, the window, the
+// renderer with the graphics driver's threads, the fonts and the heap are not
+// taken down piece by piece: the system closes the device and the display
+// connection and frees the memory at once, where SDL's and the driver's own
+// teardown took about half of the shut-down after one frame, and closing SDL's
+// audio waits for its hot-plug thread (up to 100 ms). A sanitizer build takes
+// everything down instead and returns, so that its leak check at exit still
+// sees whatever else is left.
 void EndProcess(Session& s, int code) {
 #if defined(__SANITIZE_ADDRESS__)
     (void)code;
+    s.mixer.reset();
     s.display.reset();
     eng::sdl::ReleaseFonts();
 #else
