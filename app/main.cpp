@@ -11,6 +11,7 @@
 #include "app/LeaderboardsCommand.h"
 #include "app/ProgressCommand.h"
 #include "app/program/Session.h"
+#include "engine/core/DiskCache.h"
 #include "engine/sdl/FontFinder.h"
 #include "engine/sdl/FontSet.h"
 #include "engine/sdl/FramePacer.h"
@@ -37,6 +38,20 @@ std::future<void> LoadVectorsIfArtIsNew(const Session& s) {
         std::string unused;  // a library that is missing is reported by the first picture drawn
         eng::sdl::VectorLibrary::Get(unused);
     });
+}
+
+// Other builds' cache entries are removed once the first frame is done, on a
+// thread the exit does not wait for: a large folder takes a while, and what an
+// exit cuts short is removed at a later start. It starts only once the vector
+// libraries are loaded, as a new thread would wait for that loading.
+void PruneCachesWhenIdle(std::future<void>& vectors, bool& started) {
+    using namespace std::chrono_literals;
+    if (started || (vectors.valid() && vectors.wait_for(0s) != std::future_status::ready)) return;
+    started = true;
+    std::thread([] {
+        YieldToTheWindow();
+        eng::PruneOtherBuilds({eng::kArtCache, eng::kSoundCache});
+    }).detach();
 }
 
 int Initialise(Session& s) {
@@ -90,6 +105,7 @@ void Update(Session& s, std::future<void>& vectors) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     eng::sdl::FramePacer pacer;  // windowed frames, on the world's target rate
+    bool pruning = false;
     for (long frame = 1;; ++frame) {
         eng::InputState input;
         if (s.display && !s.options.headless) {
@@ -129,6 +145,7 @@ void Update(Session& s, std::future<void>& vectors) {
         // So does the driver's preparation for drawing opaque backdrops.
         if (frame == 1 && s.display && !s.options.headless) s.display->WarmUpUnblended();
         if (!s.options.headless && !s.mixer) OpenSound(s);
+        PruneCachesWhenIdle(vectors, pruning);
         // The game's frame-rate target, for displays that do not pace frames themselves.
         if (!s.options.headless) std::this_thread::sleep_until(pacer.Next(clock::now(), s.world->targetFrameRate));
     }

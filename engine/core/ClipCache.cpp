@@ -32,7 +32,7 @@ static_assert(sizeof(Header) % alignof(float) == 0);
 
 ClipCache::ClipCache() {
     // The running program's size and time: a rebuilt synthesizer is another build.
-    if (FileStamp("/proc/self/exe", build_)) dir_ = CacheFolder("sounds");
+    if (ProgramBuild(build_)) dir_ = BuildCacheFolder(kSoundCache);
 }
 
 ClipCache::ClipCache(std::string dir, uint64_t build) : dir_(std::move(dir)), build_(build) {}

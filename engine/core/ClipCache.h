@@ -3,7 +3,8 @@
 // recipe: rendering them all is the largest piece of work of the start-up. An
 // entry is keyed by the recipe's text and by the program file itself (its size
 // and time), so an edited recipe or a rebuilt synthesizer simply misses. Lives
-// in $XDG_CACHE_HOME/mirefen/sounds (default ~/.cache/mirefen/sounds). Optional:
+// in $XDG_CACHE_HOME/mirefen/sounds/BUILD (default ~/.cache/mirefen/sounds/BUILD,
+// one folder per build of the program, see DiskCache.h). Optional:
 // any failure to read or write it only means the clip is rendered.
 //
 // A clip loaded from an entry maps the file read-only rather than reading it:

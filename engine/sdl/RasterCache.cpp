@@ -54,7 +54,7 @@ void CachedPixels::Release() {
     pixels_ = nullptr;
 }
 
-RasterCache::RasterCache() : dir_(CacheFolder("art")) {}
+RasterCache::RasterCache() : dir_(BuildCacheFolder(kArtCache)) {}
 
 RasterCache::RasterCache(std::string dir) : dir_(std::move(dir)) {
     if (dir_.empty()) return;

@@ -2,8 +2,9 @@
 // A disk cache of rasterised art, so a later start draws its first frame without
 // parsing or rasterising any SVG. Entries are keyed by the picture's name, the
 // SVG file's size and modification time, and the raster's pixel size; an edited
-// picture simply misses. Lives in $XDG_CACHE_HOME/mirefen/art (default
-// ~/.cache/mirefen/art). The cache is optional: any failure to read or write it
+// picture simply misses. Lives in $XDG_CACHE_HOME/mirefen/art/BUILD (default
+// ~/.cache/mirefen/art/BUILD, one folder per build of the program, so the art of
+// an updated game's old assets can be removed; see DiskCache.h). The cache is optional: any failure to read or write it
 // only means the picture is rasterised as if it were not there.
 #include <cstddef>
 #include <cstdint>
