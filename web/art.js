@@ -128,17 +128,24 @@ MirefenArt.prototype.render = function (index, width, height, heap, out) {
   ctx.clearRect(0, 0, width, height);
   ctx.drawImage(image, 0, 0, width, height);
   const rgba = ctx.getImageData(0, 0, width, height).data;
+  // The canvas's bytes are R, G, B, A in memory: read as little-endian words,
+  // 0xAABBGGRR. Most of a background is opaque, which needs only its red and
+  // blue swapped; only the rest is premultiplied.
+  const from = new Uint32Array(rgba.buffer, rgba.byteOffset, width * height);
   const words = new Uint32Array(heap.buffer, out, width * height);
-  for (let i = 0, p = 0; i < words.length; ++i, p += 4) {
-    const a = rgba[p + 3];
-    if (a === 0) {
+  for (let i = 0; i < words.length; ++i) {
+    const v = from[i];
+    const a = v >>> 24;
+    if (a === 255) {
+      words[i] = ((v & 0xff00ff00) | ((v & 0xff) << 16) | ((v >>> 16) & 0xff)) >>> 0;
+    } else if (a === 0) {
       words[i] = 0;
-      continue;
+    } else {
+      const r = ((v & 0xff) * a + 127) / 255 | 0;
+      const g = (((v >>> 8) & 0xff) * a + 127) / 255 | 0;
+      const b = (((v >>> 16) & 0xff) * a + 127) / 255 | 0;
+      words[i] = ((a << 24) | (r << 16) | (g << 8) | b) >>> 0;
     }
-    const r = (rgba[p] * a + 127) / 255 | 0;
-    const g = (rgba[p + 1] * a + 127) / 255 | 0;
-    const b = (rgba[p + 2] * a + 127) / 255 | 0;
-    words[i] = ((a << 24) | (r << 16) | (g << 8) | b) >>> 0;
   }
   return true;
 };
