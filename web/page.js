@@ -173,11 +173,15 @@
     };
   }
 
+  // The trial write runs while the program and the packed files download,
+  // rather than after them, ahead of the game's start.
+  const storageProbed = new Promise(probeStorage);
+
   function mountSave() {
     const FS = Module.FS;
     FS.mkdir("/memory");
     Module.addRunDependency("save");
-    probeStorage((usable) => {
+    storageProbed.then((usable) => {
       if (!usable) {
         page.storageRefused = true;
         Module.removeRunDependency("save");
