@@ -94,6 +94,7 @@
       if (window.mirefen.firstScene === null) window.mirefen.firstScene = scene;
       if (window.mirefen.firstFrameAt === null && presented) {
         window.mirefen.firstFrameAt = performance.now();
+        Module.mirefenArt.pictureShown();
         loading.hidden = true;
         document.body.dataset.state = "playing";
       }
@@ -273,12 +274,16 @@
   // The program and the packed files download together; the program's script
   // runs once the files are here (its loader takes them synchronously).
   let packedFiles = null;
+  // Where the packed files hold the first frame's pictures (index.html, written by scripts/web).
+  const firstArt = JSON.parse(document.getElementById("first-art").textContent);
   const program = fetchWithProgress("mirefen.wasm", "wasm");
   program.catch(() => {});  // reported when the script asks for it, or the files' failure first
   fetchWithProgress("mirefen.data", "data")
     .then((files) => {
       performance.mark("mirefen-files-in");
       packedFiles = files.buffer;
+      // The first frame's pictures decode while the program downloads and compiles.
+      Module.mirefenArt.decodeFirst(packedFiles, firstArt);
       const script = document.createElement("script");
       script.src = ofThisBuild("mirefen.js");
       script.onerror = () => window.mirefenScriptMissing("mirefen.js");
