@@ -23,6 +23,7 @@
 #include <SDL.h>
 
 #include "engine/core/Math.h"
+#include "engine/sdl/AlphaTiles.h"
 #include "engine/sdl/NameMap.h"
 #include "engine/sdl/RasterCache.h"
 #include "engine/sdl/SvgPicture.h"
@@ -52,6 +53,7 @@ public:
         int width = 0;                   // the raster's size in pixels for the size asked; a flat
         int height = 0;                  //   picture's tiny texture stands for a raster of this size
         bool opaque = false;             // every pixel fully opaque: may be drawn without blending
+        const AlphaTiles* tiles = nullptr;  // where a large raster that is not all opaque is; none
     };
     // A raster drawn at `pixelsPerUnit` screen pixels per world unit of the
     // picture's own frame; no texture when that would be smaller than a pixel.
@@ -73,6 +75,7 @@ public:
         size_t bytes = 0;                // texture memory; 0
         uint64_t lastUsed = 0;           // frame number of its last draw; 0
         bool opaque = false;             // every pixel fully opaque: may be drawn without blending; false
+        std::shared_ptr<const AlphaTiles> tiles;  // where it is opaque, when it is large and not all opaque; none
     };
     struct Picture {
         std::string name;              // art name; empty
@@ -93,13 +96,16 @@ public:
 
 private:
     static Image Show(const Picture& picture, const Raster& raster);
-    // The raster's texture, and whether all its pixels are opaque.
-    SDL_Texture* Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque);
+    // The raster's texture, and what is known of its pixels; false when it could not be made.
+    bool Rasterise(Picture& picture, Raster& made, Log& log);
     // Parses the file; on its first parse notes its size in the disk cache.
     bool Parse(Picture& picture, Log& log);
     // Draws a small raster of the picture to tell whether it is flat, before its first raster is made.
     bool LearnWhetherFlat(Picture& picture, Log& log);
-    SDL_Texture* Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque);
+    // A texture of the pixels, and whether they are all opaque; where they are,
+    // too, when `tiles` is given and the raster is large enough to gain by it.
+    SDL_Texture* Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque,
+                        std::shared_ptr<const AlphaTiles>* tiles = nullptr);
     void EvictTo(size_t budget);
 
     SDL_Renderer* renderer_;

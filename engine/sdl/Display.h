@@ -88,11 +88,12 @@ public:
     // cache, 90 ms); calling this before the first Draw, while another thread runs
     // the world's first frame, lets that happen meanwhile. The next Draw covers it.
     void WarmUp();
-    // The same for the unblended drawing of an opaque backdrop, and for blended
+    // The same for the unblended drawing of opaque pictures, and for blended
     // drawing after it, which the driver compiles anew: 80 ms with an empty
     // driver cache, well under one with a full one. Called once the first frame
-    // is on screen, so a first frame without a backdrop (a paused game's card)
-    // does not wait for it, and the first backdrop later does not stall play.
+    // is on screen: the first frame blends everything (Present lets the frames
+    // after it draw opaque pictures unblended), so it does not wait for this,
+    // and the first backdrop later does not stall play.
     void WarmUpUnblended();
     void Draw(World& world);
     void Present();

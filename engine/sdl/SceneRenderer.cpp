@@ -65,14 +65,14 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     list_.Build(world);
     const std::vector<DrawItem>& items = list_.items();
 
-    // An opaque backdrop over the whole view hides the background colour: the
-    // view is cleared only when something could show through.
+    // A backdrop over the whole view that is opaque wherever it is seen hides
+    // the background colour: the view is cleared only when something could show through.
     size_t first = 0;
     SpriteQuad backdrop;
     if (!items.empty() && items[0].kind == DrawKind::Sprite && !items[0].clipped &&
-        PlaceSprite(items[0], map, world.log(), backdrop) &&
-        backdrop.opaque && backdrop.color.a == 255 && CoversView(backdrop.quad, viewSize)) {
-        quads_.Draw(backdrop.texture, backdrop.quad, backdrop.color, true);
+        PlaceSprite(items[0], map, world.log(), backdrop) && CoversView(backdrop.quad, viewSize) &&
+        quads_.OpaqueWhereDrawn(backdrop.quad, backdrop.color, backdrop.pixels)) {
+        quads_.Draw(backdrop.texture, backdrop.quad, backdrop.color, backdrop.pixels);
         first = 1;
     } else {
         SDL_Color bg = ToSdlColor(cam != nullptr ? cam->background : Camera{}.background);
@@ -176,13 +176,13 @@ bool SceneRenderer::PlaceSprite(const DrawItem& item, const ScreenMap& map, Log&
     ArtCache::Image image = art_.Texture(*picture, AxisScale(toScreen) * detail, log);
     if (image.texture == nullptr) return false;
     SnapToPixels(quad, image.width, image.height);
-    out = {image.texture, quad, color, image.opaque};
+    out = {image.texture, quad, color, {image.width, image.height, image.opaque, image.tiles}};
     return true;
 }
 
 void SceneRenderer::DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log) {
     SpriteQuad s;
-    if (PlaceSprite(item, map, log, s)) quads_.Draw(s.texture, s.quad, s.color, s.opaque);
+    if (PlaceSprite(item, map, log, s)) quads_.Draw(s.texture, s.quad, s.color, s.pixels);
 }
 
 void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& log) {

@@ -35,6 +35,8 @@ public:
     // Draws into the renderer's current target, which is viewSize pixels.
     void Draw(World& world, Vec2 viewSize);
     void ReleaseTextures();
+    // Opaque pixels are drawn without blending from now on (see QuadPainter.h).
+    void UseUnblended() { quads_.UseUnblended(); }
 
 private:
     // A sprite as it is about to be drawn.
@@ -42,7 +44,7 @@ private:
         SDL_Texture* texture = nullptr;
         Quad quad;
         SDL_Color color{};
-        bool opaque = false;  // the texture's pixels are all opaque
+        TexturePixels pixels;  // what is known of the texture's pixels
     };
     // The sprite's texture and screen quad; false when it draws nothing (no
     // picture, transparent, off screen, smaller than a pixel).
