@@ -7,7 +7,7 @@
 // texture (its pixels are all opaque), or, for a large raster, of the part of it
 // an upright quad shows in the view (AlphaTiles). The first frame blends all
 // the same: the driver compiles its unblended drawing after the first present
-// (Display::WarmUpUnblended), so the first frame does not wait for that.
+// (Display::WarmUp), so the first frame does not wait for that.
 //
 // Quads go through SDL_RenderGeometry, which filters linearly on accelerated
 // renderers. The software renderer (offscreen screenshots, and the fallback
