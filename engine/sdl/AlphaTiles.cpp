@@ -7,13 +7,16 @@ namespace eng::sdl {
 
 namespace {
 
-// Every pixel of a tile is fully opaque; stops at the first that is not, so a
-// raster made mostly of soft edges is looked at hardly more than once a tile.
+// Every pixel of a tile is fully opaque. A row at a time, its pixels' bits
+// ANDed (which the compiler does many at once); it stops at the first row that
+// is not all opaque, so a raster made mostly of soft edges is looked at hardly
+// more than a row a tile.
 bool TileOpaque(const uint32_t* pixels, int stride, int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y) {
         const uint32_t* row = pixels + size_t(y) * size_t(stride);
-        for (int x = x0; x < x1; ++x)
-            if ((row[x] >> 24) != 0xffu) return false;
+        uint32_t all = 0xffffffffu;
+        for (int x = x0; x < x1; ++x) all &= row[x];
+        if ((all >> 24) != 0xffu) return false;
     }
     return true;
 }
