@@ -18,6 +18,7 @@
 #include "engine/sdl/Display.h"
 #include "engine/sdl/DrawList.h"
 #include "engine/sdl/FramePacer.h"
+#include "engine/sdl/PictureTexture.h"
 #include "engine/sdl/PointerInput.h"
 #include "engine/sdl/StraightAlpha.h"
 #include "engine/sdl/Trails.h"
@@ -530,6 +531,18 @@ TEST_F(WorldFixture, ArtAskedForBeyondTheTextureLimitIsDrawnOnce) {
 // Frames are due on a fixed schedule: waking late from one wait does not delay
 // the frames after it, a late frame is followed at once, and a stall starts a
 // new schedule instead of a burst of frames to catch up.
+TEST(PictureTexture, SidesThatArePowersOfTwoGrowPastThem) {
+    const int cases[][2] = {{1, 3}, {2, 3}, {3, 3}, {4, 5}, {7, 7}, {16, 17}, {63, 63}, {64, 65}, {1024, 1025}};
+    for (const auto& [side, grown] : cases) EXPECT_EQ(SideWithoutPowerOfTwo(side), grown) << side;
+}
+
+TEST(PictureTexture, PaddingRepeatsTheLastColumnAndRow) {
+    // Two by two, in rows 12 bytes apart (the third pixel of each row is not the picture's).
+    const uint32_t pixels[] = {1, 2, 99, 3, 4, 99};
+    std::vector<uint32_t> padded = PadPixels(pixels, 2, 2, 12, 3, 4);
+    EXPECT_EQ(padded, (std::vector<uint32_t>{1, 2, 2, 3, 4, 4, 3, 4, 4, 3, 4, 4}));
+}
+
 TEST(FramePacer, KeepsAnAbsoluteScheduleAtTheRateAsked) {
     using namespace std::chrono;
     using Clock = FramePacer::Clock;
