@@ -175,7 +175,10 @@ void Display::UseFullScreen(bool on) {
 
 void Display::WarmUp() { DrawTinyPicture({SDL_BLENDMODE_BLEND}); }
 
-void Display::WarmUpUnblended() { DrawTinyPicture({SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}); }
+void Display::WarmUpUnblended() {
+    DrawTinyPicture({SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND});
+    DrawTinyFill();
+}
 
 void Display::DrawTinyPicture(std::initializer_list<int> blendModes) {
     if (offscreen_ || view_.w <= 0 || view_.h <= 0) return;
@@ -202,6 +205,18 @@ void Display::DrawTinyPicture(std::initializer_list<int> blendModes) {
     }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_DestroyTexture(pixels);
+}
+
+void Display::DrawTinyFill() {
+    if (offscreen_ || view_.w <= 0 || view_.h <= 0) return;
+    // As Trails draws: blended vertex colours, no texture.
+    SDL_SetRenderTarget(renderer_, viewTarget_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const SDL_Color clear{255, 255, 255, 0};
+    const SDL_Vertex corners[3] = {{{0, 0}, clear, {0, 0}}, {{1, 0}, clear, {0, 0}}, {{0, 1}, clear, {0, 0}}};
+    SDL_RenderGeometry(renderer_, nullptr, corners, 3, nullptr, 0);
+    SDL_RenderFlush(renderer_);
+    SDL_SetRenderTarget(renderer_, nullptr);
 }
 
 void Display::Draw(World& world) {

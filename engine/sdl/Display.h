@@ -93,6 +93,8 @@ public:
     // driver cache, well under one with a full one. Called once the first frame
     // is on screen, so a first frame without a backdrop (a paused game's card)
     // does not wait for it, and the first backdrop later does not stall play.
+    // Untextured blended drawing too (the trails), which a first visit to the
+    // pond met on its second frame: 50-70 ms with an empty driver cache.
     void WarmUpUnblended();
     void Draw(World& world);
     void Present();
@@ -111,6 +113,8 @@ private:
     void ReleaseTextures();
     // Draws a tiny picture into one pixel of the view in each blend mode, flushing after each.
     void DrawTinyPicture(std::initializer_list<int> blendModes);
+    // Fills one pixel of the view, blended and fully transparent, untextured, and flushes it.
+    void DrawTinyFill();
 
     bool offscreen_ = false;
     bool videoStarted_ = false;
