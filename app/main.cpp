@@ -45,12 +45,22 @@ std::future<void> LoadVectorsIfArtIsNew(const Session& s) {
 // thread the exit does not wait for: a large folder takes a while, and what an
 // exit cuts short is removed at a later start. It starts only once the vector
 // libraries are loaded, as a new thread would wait for that loading.
-void PruneCachesWhenIdle(std::future<void>& vectors, bool& started) {
+//
+// A window whose start did not load those libraries has that thread load them
+// first. Most plays rasterise some art all the same (a splash growing through
+// sizes not drawn before), and the frame that did so waited some 15 ms for the
+// loading on top of the drawing.
+void PruneCachesWhenIdle(const Session& s, std::future<void>& vectors, bool& started) {
     using namespace std::chrono_literals;
     if (started || (vectors.valid() && vectors.wait_for(0s) != std::future_status::ready)) return;
     started = true;
-    std::thread([] {
+    bool loadVectors = s.display && !s.options.headless && !vectors.valid();
+    std::thread([loadVectors] {
         YieldToTheWindow();
+        if (loadVectors) {
+            std::string unused;  // a library that is missing is reported by the first picture drawn
+            eng::sdl::VectorLibrary::Get(unused);
+        }
         eng::PruneOtherBuilds({eng::kArtCache, eng::kSoundCache});
     }).detach();
 }
@@ -146,7 +156,7 @@ void Update(Session& s, std::future<void>& vectors) {
         // So does the driver's preparation for drawing opaque backdrops.
         if (frame == 1 && s.display && !s.options.headless) s.display->WarmUpUnblended();
         if (!s.options.headless && !s.mixer) OpenSound(s);
-        PruneCachesWhenIdle(vectors, pruning);
+        PruneCachesWhenIdle(s, vectors, pruning);
         // The game's frame-rate target, for displays that do not pace frames themselves.
         if (!s.options.headless) std::this_thread::sleep_until(pacer.Next(clock::now(), s.world->targetFrameRate));
     }
