@@ -60,10 +60,11 @@ void PruneCachesWhenIdle(bool window) {
 }
 
 int Initialise(Session& s) {
-    // The world is made, and the fonts and vector libraries opened, while the window opens: most of
-    // the start-up is SDL's and the graphics driver's, and nothing else needs them.
-    // They start once SDL's video is up, as any other thread running, or even
-    // waiting, while SDL starts its video slows that start down markedly.
+    // The world is made, and the fonts and vector libraries opened, while the
+    // window opens: most of the start-up is SDL's and the graphics driver's, and
+    // nothing else needs them. They start once SDL's video is up, as any other
+    // thread running, or even waiting, while SDL starts its video slows that
+    // start down markedly.
     // Nothing touches the session's world, store or sounds until `prepared` is done.
     bool needPixels = !s.options.headless || !s.options.screenshotPath.empty();
     std::future<int> prepared;
