@@ -72,7 +72,7 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     if (!items.empty() && items[0].kind == DrawKind::Sprite && !items[0].clipped &&
         PlaceSprite(items[0], map, world.log(), backdrop) &&
         backdrop.opaque && backdrop.color.a == 255 && CoversView(backdrop.quad, viewSize)) {
-        quads_.Draw(backdrop.texture, backdrop.quad, backdrop.color, true);
+        quads_.Draw(backdrop.texture, backdrop.quad, backdrop.color, true, backdrop.extent);
         first = 1;
     } else {
         SDL_Color bg = ToSdlColor(cam != nullptr ? cam->background : Camera{}.background);
@@ -176,13 +176,13 @@ bool SceneRenderer::PlaceSprite(const DrawItem& item, const ScreenMap& map, Log&
     ArtCache::Image image = art_.Texture(*picture, AxisScale(toScreen) * detail, log);
     if (image.texture == nullptr) return false;
     SnapToPixels(quad, image.width, image.height);
-    out = {image.texture, quad, color, image.opaque};
+    out = {image.texture, quad, color, image.opaque, image.extent};
     return true;
 }
 
 void SceneRenderer::DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log) {
     SpriteQuad s;
-    if (PlaceSprite(item, map, log, s)) quads_.Draw(s.texture, s.quad, s.color, s.opaque);
+    if (PlaceSprite(item, map, log, s)) quads_.Draw(s.texture, s.quad, s.color, s.opaque, s.extent);
 }
 
 void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& log) {
@@ -218,10 +218,10 @@ void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& lo
         for (float dx : {-0.5f * drop, 0.0f, 0.5f * drop}) {
             Quad shadow = quad;
             for (Vec2& c : shadow.corner) c = c + Vec2{dx, drop};
-            quads_.Draw(image.texture, shadow, shade);
+            quads_.Draw(image.texture, shadow, shade, false, image.extent);
         }
     }
-    quads_.Draw(image.texture, quad, color);
+    quads_.Draw(image.texture, quad, color, false, image.extent);
 }
 
 }  // namespace eng::sdl

@@ -43,6 +43,7 @@ private:
         Quad quad;
         SDL_Color color{};
         bool opaque = false;  // the texture's pixels are all opaque
+        Vec2 extent{1.0f, 1.0f};  // the picture's part of the texture
     };
     // The sprite's texture and screen quad; false when it draws nothing (no
     // picture, transparent, off screen, smaller than a pixel).
