@@ -55,8 +55,8 @@ void ArtCache::ReleaseTextures() {
             if (r.texture != nullptr) SDL_DestroyTexture(r.texture);
         picture.rasters.clear();
         picture.lastRaster = -1;
-        if (picture.flatTexture != nullptr) SDL_DestroyTexture(picture.flatTexture);
-        picture.flatTexture = nullptr;
+        if (picture.flat.texture != nullptr) SDL_DestroyTexture(picture.flat.texture);
+        picture.flat = {};
     }
     bytes_ = 0;
 }
@@ -151,12 +151,13 @@ ArtCache::Image ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& lo
     if (picture.info.flat) {
         // A size bucket of its own, as any picture's, so it is placed on screen
         // as a raster of that size would be; its texture is the shared one.
-        if (picture.flatTexture == nullptr) {
+        if (picture.flat.texture == nullptr) {
             std::vector<uint32_t> pixels(kFlatSide * kFlatSide, picture.info.flatColour);
-            picture.flatTexture = Upload(pixels.data(), kFlatSide, kFlatSide, kFlatSide * 4, log, picture.flatOpaque);
-            if (picture.flatTexture == nullptr) return {};
+            picture.flat = Upload(pixels.data(), kFlatSide, kFlatSide, kFlatSide * 4, log, picture.flatOpaque);
+            if (picture.flat.texture == nullptr) return {};
         }
         made.opaque = picture.flatOpaque;
+        made.extent = picture.flat.extent;
     } else {
         if (!Rasterise(picture, made, log)) return {};
         made.bytes = size_t(made.width) * size_t(made.height) * 4u;
@@ -169,41 +170,38 @@ ArtCache::Image ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& lo
 }
 
 ArtCache::Image ArtCache::Show(const Picture& picture, const Raster& raster) {
-    return {raster.texture != nullptr ? raster.texture : picture.flatTexture, raster.width, raster.height, raster.opaque,
-            raster.tiles.get()};
+    return {raster.texture != nullptr ? raster.texture : picture.flat.texture, raster.width, raster.height, raster.opaque,
+            raster.extent, raster.tiles.get()};
 }
 
 bool ArtCache::Rasterise(Picture& picture, Raster& made, Log& log) {
     const int width = made.width, height = made.height;
+    PictureTexture texture;
     if (CachedPixels cached; disk_.LoadPixels(picture.name, picture.stamp, width, height, cached)) {
-        made.texture = Upload(cached.data(), width, height, width * 4, log, made.opaque, &made.tiles);
-        return made.texture != nullptr;
+        texture = Upload(cached.data(), width, height, width * 4, log, made.opaque, &made.tiles);
+    } else {
+        if (!Parse(picture, log)) return false;
+        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+        if (std::string why; !picture.svg->Render(width, height, pixels.data(), why)) {
+            log.Write("could not draw a picture: " + why);
+            return false;
+        }
+        StraightenAlpha(pixels.data(), width, height, width);
+        disk_.StorePixels(picture.name, picture.stamp, width, height, pixels.data(), width);
+        texture = Upload(pixels.data(), width, height, width * 4, log, made.opaque, &made.tiles);
     }
-    if (!Parse(picture, log)) return false;
-    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-    if (std::string why; !picture.svg->Render(width, height, pixels.data(), why)) {
-        log.Write("could not draw a picture: " + why);
-        return false;
-    }
-    StraightenAlpha(pixels.data(), width, height, width);
-    disk_.StorePixels(picture.name, picture.stamp, width, height, pixels.data(), width);
-    made.texture = Upload(pixels.data(), width, height, width * 4, log, made.opaque, &made.tiles);
+    made.texture = texture.texture;
+    made.extent = texture.extent;
     return made.texture != nullptr;
 }
 
-SDL_Texture* ArtCache::Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque,
-                              std::shared_ptr<const AlphaTiles>* tiles) {
+PictureTexture ArtCache::Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque,
+                                std::shared_ptr<const AlphaTiles>* tiles) {
     opaque = AllOpaque(pixels, width, height, stride);
     if (tiles != nullptr && !opaque && width * height >= kSmallestTiled)
         *tiles = std::make_shared<const AlphaTiles>(pixels, width, height, stride / 4);
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (texture == nullptr) {
-        log.Write(std::string("could not make a texture for a picture: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_UpdateTexture(texture, nullptr, pixels, stride);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    PictureTexture texture = MakePictureTexture(renderer_, pixels, width, height, stride);
+    if (texture.texture == nullptr) log.Write(std::string("could not make a texture for a picture: ") + SDL_GetError());
     return texture;
 }
 

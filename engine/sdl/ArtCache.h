@@ -25,6 +25,7 @@
 #include "engine/core/Math.h"
 #include "engine/sdl/AlphaTiles.h"
 #include "engine/sdl/NameMap.h"
+#include "engine/sdl/PictureTexture.h"
 #include "engine/sdl/RasterCache.h"
 #include "engine/sdl/SvgPicture.h"
 
@@ -53,7 +54,8 @@ public:
         int width = 0;                   // the raster's size in pixels for the size asked; a flat
         int height = 0;                  //   picture's tiny texture stands for a raster of this size
         bool opaque = false;             // every pixel fully opaque: may be drawn without blending
-        const AlphaTiles* tiles = nullptr;  // where a large raster that is not all opaque is; none
+        Vec2 extent{1.0f, 1.0f};         // the raster's part of the texture (PictureTexture.h); all of it
+        const AlphaTiles* tiles = nullptr;  // where a large raster that is not all opaque is opaque; none
     };
     // A raster drawn at `pixelsPerUnit` screen pixels per world unit of the
     // picture's own frame; no texture when that would be smaller than a pixel.
@@ -73,6 +75,7 @@ public:
         size_t bytes = 0;                // texture memory; 0
         uint64_t lastUsed = 0;           // frame number of its last draw; 0
         bool opaque = false;             // every pixel fully opaque: may be drawn without blending; false
+        Vec2 extent{1.0f, 1.0f};         // its part of the texture (PictureTexture.h); all of it
         std::shared_ptr<const AlphaTiles> tiles;  // where it is opaque, when it is large and not all opaque; none
     };
     struct Picture {
@@ -88,7 +91,7 @@ public:
         // after frame. -1: none.
         float lastAsked = 0.0f;
         int lastRaster = -1;
-        SDL_Texture* flatTexture = nullptr;  // a flat picture's texture, owned, made at its first draw; none
+        PictureTexture flat;           // a flat picture's texture, owned, made at its first draw; none
         bool flatOpaque = false;       // its colour is fully opaque; false
     };
 
@@ -102,8 +105,8 @@ private:
     bool LearnWhetherFlat(Picture& picture, Log& log);
     // A texture of the pixels, and whether they are all opaque; where they are,
     // too, when `tiles` is given and the raster is large enough to gain by it.
-    SDL_Texture* Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque,
-                        std::shared_ptr<const AlphaTiles>* tiles = nullptr);
+    PictureTexture Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque,
+                          std::shared_ptr<const AlphaTiles>* tiles = nullptr);
     void EvictTo(size_t budget);
 
     SDL_Renderer* renderer_;

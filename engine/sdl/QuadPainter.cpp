@@ -53,8 +53,8 @@ void QuadPainter::Draw(SDL_Texture* texture, const Quad& q, SDL_Color color, con
     // Upright quads the software renderer already copies as rectangles, with filtering.
     bool upright = Upright(q) && q.corner[1].x > q.corner[0].x && q.corner[3].y > q.corner[0].y;
     if (software_ && !upright && DrawRotated(texture, q, color)) return;
-    static constexpr float u[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-    static constexpr float v[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const float u[4] = {0.0f, pixels.extent.x, pixels.extent.x, 0.0f};
+    const float v[4] = {0.0f, 0.0f, pixels.extent.y, pixels.extent.y};
     static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) vertices[i] = {{q.corner[i].x, q.corner[i].y}, color, {u[i], v[i]}};

@@ -28,12 +28,15 @@ struct TexturePixels {
     int height = 0;                     //   (a flat picture's tiny texture stands for a raster of this size)
     bool opaque = false;                // every pixel fully opaque; false
     const AlphaTiles* tiles = nullptr;  // where it is wholly opaque; not known
+    Vec2 extent{1.0f, 1.0f};            // the picture's part of the texture, in texture coordinates
+                                        //   (PictureTexture.h); all of it
 };
 
 class QuadPainter {
 public:
     explicit QuadPainter(SDL_Renderer* renderer);
-    // A texture whose pixels are not known (text) is drawn as it is set up, blended.
+    // A texture whose pixels are not known (text) is drawn as it is set up, blended;
+    // only its picture's part (`extent`) is drawn.
     void Draw(SDL_Texture* texture, const Quad& quad, SDL_Color color, const TexturePixels& pixels = {}) const;
     // Whether every pixel the quad draws in the renderer's viewport is fully
     // opaque (its colour's alpha included), so it hides what is under it.
@@ -43,6 +46,7 @@ public:
 
 private:
     // The quad as a rotated copy; false when it is not a rectangle (a sheared quad).
+    // Only on the software renderer, whose textures are never padded.
     bool DrawRotated(SDL_Texture* texture, const Quad& quad, SDL_Color color) const;
 
     SDL_Renderer* renderer_;

@@ -176,7 +176,7 @@ bool SceneRenderer::PlaceSprite(const DrawItem& item, const ScreenMap& map, Log&
     ArtCache::Image image = art_.Texture(*picture, AxisScale(toScreen) * detail, log);
     if (image.texture == nullptr) return false;
     SnapToPixels(quad, image.width, image.height);
-    out = {image.texture, quad, color, {image.width, image.height, image.opaque, image.tiles}};
+    out = {image.texture, quad, color, {image.width, image.height, image.opaque, image.tiles, image.extent}};
     return true;
 }
 
@@ -218,10 +218,10 @@ void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& lo
         for (float dx : {-0.5f * drop, 0.0f, 0.5f * drop}) {
             Quad shadow = quad;
             for (Vec2& c : shadow.corner) c = c + Vec2{dx, drop};
-            quads_.Draw(image.texture, shadow, shade);
+            quads_.Draw(image.texture, shadow, shade, {.extent = image.extent});
         }
     }
-    quads_.Draw(image.texture, quad, color);
+    quads_.Draw(image.texture, quad, color, {.extent = image.extent});
 }
 
 }  // namespace eng::sdl
