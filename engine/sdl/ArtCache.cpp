@@ -55,6 +55,7 @@ void ArtCache::ReleaseTextures() {
         picture.flatTexture = nullptr;
     }
     bytes_ = 0;
+    ++version_;
 }
 
 ArtCache::Picture* ArtCache::Find(std::string_view name, Log& log) {
@@ -161,12 +162,14 @@ ArtCache::Image ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& lo
     EvictTo(budget_ > made.bytes ? budget_ - made.bytes : 0);
     picture.rasters.push_back(made);
     picture.lastRaster = -1;
+    ++version_;
     bytes_ += made.bytes;
     return Show(picture, picture.rasters.back());
 }
 
-ArtCache::Image ArtCache::Show(const Picture& picture, const Raster& raster) {
-    return {raster.texture != nullptr ? raster.texture : picture.flatTexture, raster.width, raster.height, raster.opaque};
+ArtCache::Image ArtCache::Show(const Picture& picture, Raster& raster) {
+    return {raster.texture != nullptr ? raster.texture : picture.flatTexture, raster.width, raster.height, raster.opaque,
+            &raster};
 }
 
 SDL_Texture* ArtCache::Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque) {
@@ -215,6 +218,7 @@ void ArtCache::EvictTo(size_t budget) {
         bytes_ -= r.bytes;
         owner->rasters.erase(owner->rasters.begin() + std::ptrdiff_t(index));
         owner->lastRaster = -1;
+        ++version_;
     }
 }
 

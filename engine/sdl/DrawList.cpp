@@ -47,10 +47,12 @@ void DrawList::Build(const World& world) {
     if (world.drawSet().version() != sortedVersion_) Sort(world);
     for (Node& node : nodes_) PoseNode(node, world.time());
     items_.clear();
-    for (const Entry& e : entries_) {
+    for (size_t slot = 0; slot < entries_.size(); ++slot) {
+        const Entry& e = entries_[slot];
         if (!e.component->enabled) continue;
         const Node& node = nodes_[size_t(e.node)];
-        items_.push_back(DrawItem{e.kind, e.align, e.component, node.matrix, node.alpha, node.clipped, node.clip});
+        items_.push_back(
+            DrawItem{e.kind, e.align, e.component, node.matrix, node.alpha, node.clipped, node.clip, int(slot)});
     }
 }
 
@@ -131,6 +133,19 @@ void DrawList::Sort(const World& world) {
         n.animators = int(animators_.size()) - n.firstAnimator;
     }
     for (Entry& e : entries_) e.node = NodeOf(e.component->object(), Depth(e.component->object()));
+    CarrySlots();
+}
+
+// Each drawable's slot before this sort, found among the last sort's by address.
+void DrawList::CarrySlots() {
+    slotsBefore_.assign(entries_.size(), -1);
+    for (size_t slot = 0; slot < entries_.size(); ++slot) {
+        auto it = std::lower_bound(bySlot_.begin(), bySlot_.end(), std::pair<const Component*, int>{entries_[slot].component, -1});
+        if (it != bySlot_.end() && it->first == entries_[slot].component) slotsBefore_[slot] = it->second;
+    }
+    bySlot_.clear();
+    for (size_t slot = 0; slot < entries_.size(); ++slot) bySlot_.push_back({entries_[slot].component, int(slot)});
+    std::sort(bySlot_.begin(), bySlot_.end());
 }
 
 int DrawList::NodeOf(const Object& o, int depth) const {

@@ -20,23 +20,6 @@ constexpr float kSmallestText = 2.0f;
 // Light text gets a soft dark shadow, for reading on bright water; dark text needs none.
 bool WantsShadow(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.45f; }
 
-// A quad that is upright and drawn at its texture's size is moved onto whole
-// pixels, so linear filtering cannot soften it.
-void SnapToPixels(Quad& q, int width, int height) {
-    Vec2 lo, hi;
-    q.Bounds(lo, hi);
-    bool upright = std::fabs(q.corner[0].y - q.corner[1].y) < 1e-3f && std::fabs(q.corner[0].x - q.corner[3].x) < 1e-3f;
-    bool unscaled = std::fabs((hi.x - lo.x) - float(width)) < 0.75f && std::fabs((hi.y - lo.y) - float(height)) < 0.75f;
-    if (!upright || !unscaled) return;
-    // Each corner keeps its side, so a mirrored quad stays mirrored.
-    Vec2 mid = (lo + hi) * 0.5f;
-    float left = std::round(lo.x), top = std::round(lo.y);
-    for (Vec2& c : q.corner) {
-        c.x = c.x < mid.x ? left : left + float(width);
-        c.y = c.y < mid.y ? top : top + float(height);
-    }
-}
-
 // An upright quad that reaches every pixel of the view.
 bool CoversView(const Quad& q, Vec2 viewSize) {
     bool upright = std::fabs(q.corner[0].y - q.corner[1].y) < 1e-3f && std::fabs(q.corner[0].x - q.corner[3].x) < 1e-3f &&
@@ -49,7 +32,7 @@ bool CoversView(const Quad& q, Vec2 viewSize) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, ArtCache& art, TextCache& text)
-    : renderer_(renderer), art_(art), text_(text), quads_(renderer), particles_(renderer) {}
+    : renderer_(renderer), art_(art), text_(text), quads_(renderer), sprites_(art), particles_(renderer) {}
 
 SceneRenderer::~SceneRenderer() { ReleaseTextures(); }
 
@@ -63,16 +46,20 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     Camera* cam = world.mainCamera();
     ScreenMap map = MakeScreenMap(cam, viewSize);
     list_.Build(world);
+    if (list_.sorts() != sorts_) {
+        sorts_ = list_.sorts();
+        sprites_.FollowSlots(list_.slotsBefore());
+    }
     const std::vector<DrawItem>& items = list_.items();
 
     // An opaque backdrop over the whole view hides the background colour: the
     // view is cleared only when something could show through.
     size_t first = 0;
-    SpriteQuad backdrop;
-    if (!items.empty() && items[0].kind == DrawKind::Sprite && !items[0].clipped &&
-        PlaceSprite(items[0], map, world.log(), backdrop) &&
-        backdrop.opaque && backdrop.color.a == 255 && CoversView(backdrop.quad, viewSize)) {
-        quads_.Draw(backdrop.texture, backdrop.quad, backdrop.color, true);
+    const SpriteQuad* backdrop = nullptr;
+    if (!items.empty() && items[0].kind == DrawKind::Sprite && !items[0].clipped)
+        backdrop = sprites_.Place(items[0], map, world.log());
+    if (backdrop != nullptr && backdrop->opaque && backdrop->color.a == 255 && CoversView(backdrop->quad, viewSize)) {
+        quads_.Draw(backdrop->texture, backdrop->quad, backdrop->color, true);
         first = 1;
     } else {
         SDL_Color bg = ToSdlColor(cam != nullptr ? cam->background : Camera{}.background);
@@ -156,33 +143,8 @@ void SceneRenderer::SetClip(const ClipBox* clip, const ScreenMap& map) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-bool SceneRenderer::PlaceSprite(const DrawItem& item, const ScreenMap& map, Log& log, SpriteQuad& out) {
-    const auto& sprite = static_cast<const Sprite&>(*item.component);
-    if (sprite.picture.empty()) return false;
-    SDL_Color color = ToSdlColor(sprite.color, item.alpha);
-    if (color.a == 0) return false;
-    ArtCache::Picture* picture = art_.Find(sprite.picture, log);
-    if (picture == nullptr) return false;
-
-    Affine toScreen = map.worldToScreen * item.matrix;
-    Vec2 half = ArtCache::WorldSize(*picture) * 0.5f;
-    Vec2 o = sprite.offset;
-    Quad quad = MapRect(toScreen, o.x - half.x, o.y - half.y, o.x + half.x, o.y + half.y);
-    Vec2 lo, hi;
-    quad.Bounds(lo, hi);
-    if (!map.Visible(lo, hi)) return false;
-
-    float detail = std::clamp(sprite.detail, 0.1f, 1.0f);
-    ArtCache::Image image = art_.Texture(*picture, AxisScale(toScreen) * detail, log);
-    if (image.texture == nullptr) return false;
-    SnapToPixels(quad, image.width, image.height);
-    out = {image.texture, quad, color, image.opaque};
-    return true;
-}
-
 void SceneRenderer::DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log) {
-    SpriteQuad s;
-    if (PlaceSprite(item, map, log, s)) quads_.Draw(s.texture, s.quad, s.color, s.opaque);
+    if (const SpriteQuad* s = sprites_.Place(item, map, log)) quads_.Draw(s->texture, s->quad, s->color, s->opaque);
 }
 
 void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& log) {
