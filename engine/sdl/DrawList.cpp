@@ -45,9 +45,16 @@ bool NodeBefore(int depthA, const Object* a, int depthB, const Object* b) {
 
 void DrawList::Build(const World& world) {
     if (world.drawSet().version() != sortedVersion_) Sort(world);
-    for (Node& node : nodes_) PoseNode(node, world.time());
+    // The objects and components lie all over the heap: each is fetched a few
+    // ahead of its turn.
+    constexpr size_t kAhead = 6;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        if (i + kAhead < nodes_.size()) nodes_[i + kAhead].object->PrefetchTransform();
+        PoseNode(nodes_[i], world.time());
+    }
     items_.clear();
     for (size_t slot = 0; slot < entries_.size(); ++slot) {
+        if (slot + kAhead < entries_.size()) __builtin_prefetch(entries_[slot + kAhead].component);
         const Entry& e = entries_[slot];
         if (!e.component->enabled) continue;
         const Node& node = nodes_[size_t(e.node)];

@@ -29,6 +29,16 @@ bool CoversView(const Quad& q, Vec2 viewSize) {
     return upright && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= viewSize.x && hi.y >= viewSize.y;
 }
 
+// Asks the processor for a sprite's fields a few drawables ahead of drawing it:
+// the components lie all over the heap, and most of a kept sprite's drawing is
+// reading them.
+void PrefetchSprite(const DrawItem& item) {
+    if (item.kind != DrawKind::Sprite) return;
+    const auto& sprite = static_cast<const Sprite&>(*item.component);
+    __builtin_prefetch(&sprite.picture);
+    __builtin_prefetch(&sprite.detail);
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, ArtCache& art, TextCache& text)
@@ -74,7 +84,9 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     double now = world.time();
 
     const ClipBox* clip = nullptr;  // the clip the renderer is set to; none
+    constexpr size_t kAhead = 4;
     for (size_t i = first; i < items.size(); ++i) {
+        if (i + kAhead < items.size()) PrefetchSprite(items[i + kAhead]);
         const DrawItem& item = items[i];
         if (item.clipped ? clip == nullptr || !(*clip == item.clip) : clip != nullptr) {
             clip = item.clipped ? &item.clip : nullptr;
