@@ -29,43 +29,60 @@ const SpriteQuad* SpritePlacer::Place(const DrawItem& item, const ScreenMap& map
     Kept& kept = kept_[size_t(item.slot)];
     const auto& sprite = static_cast<const Sprite&>(*item.component);
     Inputs now{item.matrix, map.worldToScreen, map.size, sprite.color, item.alpha, sprite.offset, sprite.detail};
-    if (!kept.valid || kept.artVersion != art_.version() || std::memcmp(&kept.inputs, &now, sizeof now) != 0 ||
-        kept.picture != sprite.picture) {
-        kept.inputs = now;
-        kept.picture = sprite.picture;
-        kept.raster = nullptr;
-        PlaceAfresh(item, map, log, kept);
-        // Placing may have made a raster, and with it moved the cache's version.
-        kept.artVersion = art_.version();
-        kept.valid = true;
-    } else if (kept.raster != nullptr) {
-        art_.Redrawn(*kept.raster);
+    bool samePicture = kept.picture == sprite.picture;
+    if (kept.valid && samePicture && kept.artVersion == art_.version() &&
+        std::memcmp(&kept.inputs, &now, sizeof now) == 0) {
+        if (!kept.drawn) return nullptr;
+        art_.Redrawn(*kept.image.raster);
+        return &kept.placed;
     }
-    return kept.raster != nullptr ? &kept.placed : nullptr;
+    if (!samePicture) {
+        kept.picture = sprite.picture;
+        kept.looked = false;
+        kept.image = {};
+    }
+    kept.inputs = now;
+    kept.drawn = PlaceAfresh(item, map, log, kept);
+    // Placing may have made a raster, and with it moved the cache's version.
+    kept.artVersion = art_.version();
+    kept.valid = true;
+    return kept.drawn ? &kept.placed : nullptr;
 }
 
-void SpritePlacer::PlaceAfresh(const DrawItem& item, const ScreenMap& map, Log& log, Kept& kept) {
+bool SpritePlacer::PlaceAfresh(const DrawItem& item, const ScreenMap& map, Log& log, Kept& kept) {
     const auto& sprite = static_cast<const Sprite&>(*item.component);
-    if (sprite.picture.empty()) return;
+    if (sprite.picture.empty()) return false;
     SDL_Color color = ToSdlColor(sprite.color, item.alpha);
-    if (color.a == 0) return;
-    ArtCache::Picture* picture = art_.Find(sprite.picture, log);
-    if (picture == nullptr) return;
+    if (color.a == 0) return false;
+    // A name finds the same picture for as long as the cache lives.
+    if (!kept.looked) {
+        kept.art = art_.Find(sprite.picture, log);
+        kept.looked = true;
+    }
+    if (kept.art == nullptr) return false;
 
     Affine toScreen = map.worldToScreen * item.matrix;
-    Vec2 half = ArtCache::WorldSize(*picture) * 0.5f;
+    Vec2 half = ArtCache::WorldSize(*kept.art) * 0.5f;
     Vec2 o = sprite.offset;
     Quad quad = MapRect(toScreen, o.x - half.x, o.y - half.y, o.x + half.x, o.y + half.y);
     Vec2 lo, hi;
     quad.Bounds(lo, hi);
-    if (!map.Visible(lo, hi)) return;
+    if (!map.Visible(lo, hi)) return false;
 
-    float detail = std::clamp(sprite.detail, 0.1f, 1.0f);
-    ArtCache::Image image = art_.Texture(*picture, AxisScale(toScreen) * detail, log);
-    if (image.texture == nullptr) return;
+    // The same size asked of the same rasters gets the same one.
+    float pixelsPerUnit = AxisScale(toScreen) * std::clamp(sprite.detail, 0.1f, 1.0f);
+    if (kept.image.raster != nullptr && kept.imageVersion == art_.version() && pixelsPerUnit == kept.pixelsPerUnit) {
+        art_.Redrawn(*kept.image.raster);
+    } else {
+        kept.image = art_.Texture(*kept.art, pixelsPerUnit, log);
+        kept.pixelsPerUnit = pixelsPerUnit;
+        kept.imageVersion = art_.version();
+    }
+    const ArtCache::Image& image = kept.image;
+    if (image.texture == nullptr) return false;
     SnapToPixels(quad, image.width, image.height);
-    kept.raster = image.raster;
     kept.placed = {image.texture, quad, color, image.opaque};
+    return true;
 }
 
 }  // namespace eng::sdl

@@ -58,16 +58,23 @@ private:
         float detail = 1.0f;
     };
     struct Kept {
-        bool valid = false;
+        bool valid = false;          // placed at least once
         Inputs inputs;
         std::string picture;         // the picture's name
         uint64_t artVersion = 0;     // the art cache's version when placed
-        ArtCache::Raster* raster = nullptr;  // the raster drawn; nullptr when nothing is
+        bool drawn = false;          // what was placed draws
         SpriteQuad placed;
+        // What a placement found on the way, which serves the next one too
+        // while its own part of the inputs stands (a sprite that moves keeps
+        // its picture and mostly its size):
+        bool looked = false;               // `picture` was looked up
+        ArtCache::Picture* art = nullptr;  // and found this; nullptr: missing
+        float pixelsPerUnit = 0.0f;        // the raster size asked for
+        ArtCache::Image image;             // and the raster it got; no raster: none
+        uint64_t imageVersion = 0;         // the art cache's version when it got it
     };
-    // Places the sprite as if for the first time; kept.raster stays nullptr when it draws nothing.
-    void PlaceAfresh(const DrawItem& item, const ScreenMap& map, Log& log, Kept& kept);
-
+    // Places the sprite from its inputs; false when it draws nothing.
+    bool PlaceAfresh(const DrawItem& item, const ScreenMap& map, Log& log, Kept& kept);
     ArtCache& art_;
     std::vector<Kept> kept_;  // by slot of the draw list
 };
