@@ -16,6 +16,7 @@
 #include "engine/sdl/FontFinder.h"
 #include "engine/sdl/FontSet.h"
 #include "engine/sdl/FramePacer.h"
+#include "engine/sdl/RasterCache.h"
 #include "engine/sdl/VectorLibrary.h"
 #include "engine/store/SavePaths.h"
 #include "game/GameTypes.h"
@@ -28,27 +29,21 @@ namespace {
 // a few milliseconds.
 void YieldToTheWindow() { setpriority(PRIO_PROCESS, 0, 10); }
 
-// On a first launch the art is rasterised as it is first drawn, which loads the
-// vector libraries (some 15 ms); they load on a helper while the graphics driver
-// prepares the first drawing. A start that finds rasterised art on disk seldom
-// needs them, and loads nothing. No thread may be started meanwhile: a new
-// thread waits for the loading to end.
-std::future<void> LoadVectorsIfArtIsNew(const Session& s) {
-    if (!s.display || s.display->artOnDisk()) return {};
-    return std::async(std::launch::async, [] {
-        std::string unused;  // a library that is missing is reported by the first picture drawn
-        eng::sdl::VectorLibrary::Get(unused);
-    });
+// On a first launch the art is rasterised as it is first drawn, which needs the
+// vector libraries (some 15 ms to load). They load on the fonts' helper, after
+// the fonts, while the window and the graphics driver are still starting, so
+// the first frame does not wait for them. A start that finds rasterised art on
+// disk seldom needs them, and loads nothing.
+void LoadVectorsIfArtIsNew() {
+    if (eng::sdl::RasterCache().HoldsPixels()) return;
+    std::string unused;  // a library that is missing is reported by the first picture drawn
+    eng::sdl::VectorLibrary::Get(unused);
 }
 
 // Other builds' cache entries are removed once the first frame is done, on a
 // thread the exit does not wait for: a large folder takes a while, and what an
-// exit cuts short is removed at a later start. It starts only once the vector
-// libraries are loaded, as a new thread would wait for that loading.
-void PruneCachesWhenIdle(std::future<void>& vectors, bool& started) {
-    using namespace std::chrono_literals;
-    if (started || (vectors.valid() && vectors.wait_for(0s) != std::future_status::ready)) return;
-    started = true;
+// exit cuts short is removed at a later start.
+void PruneCachesWhenIdle() {
     std::thread([] {
         YieldToTheWindow();
         eng::PruneOtherBuilds({eng::kArtCache, eng::kSoundCache});
@@ -56,7 +51,7 @@ void PruneCachesWhenIdle(std::future<void>& vectors, bool& started) {
 }
 
 int Initialise(Session& s) {
-    // The world is made, and the fonts opened, while the window opens: most of
+    // The world is made, and the fonts and vector libraries opened, while the window opens: most of
     // the start-up is SDL's and the graphics driver's, and nothing else needs them.
     // They start once SDL's video is up, as any other thread running, or even
     // waiting, while SDL starts its video slows that start down markedly.
@@ -71,7 +66,10 @@ int Initialise(Session& s) {
         });
         fonts = std::async(std::launch::async, [needPixels] {
             YieldToTheWindow();
-            return needPixels ? std::make_unique<eng::sdl::FontSet>() : nullptr;
+            if (!needPixels) return std::unique_ptr<eng::sdl::FontSet>();
+            auto opened = std::make_unique<eng::sdl::FontSet>();
+            LoadVectorsIfArtIsNew();
+            return opened;
         });
     };
     if (needPixels) {
@@ -102,11 +100,10 @@ int Initialise(Session& s) {
 }
 
 // Runs frames until the window closes, the game quits or the frame count is reached.
-void Update(Session& s, std::future<void>& vectors) {
+void Update(Session& s) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     eng::sdl::FramePacer pacer;  // windowed frames, on the world's target rate
-    bool pruning = false;
     for (long frame = 1;; ++frame) {
         eng::InputState input;
         if (s.display && !s.options.headless) {
@@ -128,25 +125,17 @@ void Update(Session& s, std::future<void>& vectors) {
         auto now = clock::now();
         double measured = std::chrono::duration<double>(now - last).count();
         last = now;
-        if (frame == 1 && s.display && !s.options.headless) {
-            // The graphics driver prepares the first draw while the first frame runs.
-            auto first = std::async(std::launch::async, [&] { s.world->Frame(input, measured); });
-            vectors = LoadVectorsIfArtIsNew(s);
-            s.display->WarmUp();
-            first.get();
-        } else {
-            s.world->Frame(input, measured);
-        }
+        s.world->Frame(input, measured);
 
         bool lastFrame = IsLastFrame(s, frame);
         DrawFrame(s, lastFrame);
         if (lastFrame) break;
         // The audio output opens once the first frame is on screen: opening the
         // device takes a few milliseconds that the first frame need not wait for.
-        // So does the driver's preparation for drawing opaque backdrops.
-        if (frame == 1 && s.display && !s.options.headless) s.display->WarmUpUnblended();
+        // So do the driver's preparation for later frames' drawing and the pruning of the caches.
+        if (frame == 1 && s.display && !s.options.headless) s.display->WarmUp();
         if (!s.options.headless && !s.mixer) OpenSound(s);
-        PruneCachesWhenIdle(vectors, pruning);
+        if (frame == 1) PruneCachesWhenIdle();
         // The game's frame-rate target, for displays that do not pace frames themselves.
         if (!s.options.headless) std::this_thread::sleep_until(pacer.Next(clock::now(), s.world->targetFrameRate));
     }
@@ -202,10 +191,9 @@ int main(int argc, char** argv) {
     if (s.options.progress) return RunProgressCommand(s.options.progressArgs, s.options.savePath, std::cout, std::cerr);
     if (s.options.leaderboards) return RunLeaderboardsCommand(s.options, s.options.savePath, std::cout, std::cerr);
     if (int code = Initialise(s); code != 0) return code;
-    std::future<void> vectors;  // never waited for: the process ends without it
     s.bot.watchVideos = s.options.video == "ready";
     try {
-        Update(s, vectors);
+        Update(s);
     } catch (const eng::LoadError& e) {
         // A prefab cloned during play, or a scene loaded by the game, turned out bad.
         std::cerr << "mirefen: " << e.what() << "\n";

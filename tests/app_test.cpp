@@ -96,12 +96,12 @@ void WriteJson(const fs::path& file, const nlohmann::json& json) { std::ofstream
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// In a window the first frame runs on a helper thread while the main thread
-// warms the renderer up (SDL's own offscreen driver stands in for a display).
-// That window never has the focus, so the game pauses at once; a tap goes on.
+// A windowed run, whose first present is followed by the renderer's warm-up
+// (SDL's own offscreen driver stands in for a display). That window never has
+// the focus, so the game pauses at once; a tap goes on.
 // The graphics driver that SDL loads keeps allocations to the end, which the
 // sanitizer build's leak check would count against the game.
-TEST_F(App, AWindowedFirstFrameRunsBesideTheRenderersWarmUpAndKeepsItsWrites) {
+TEST_F(App, AWindowedRunWarmsTheRendererUpAndKeepsItsWrites) {
     const std::string replay = (dir / "tap.txt").string();
     std::ofstream(replay) << "2 tap 0.5 0.5\n3 release\n";
     Result r = RunGame("--scene 2 --frames 10 --replay " + replay + " --save " + save, true,

@@ -13,9 +13,9 @@ namespace {
 // A raster serves sizes within this ratio of the size it was made at.
 constexpr float kBucketTolerance = 1.075f;
 
-// A flat picture's texture is three pixels square: as the display's warm-up
-// picture, whose sides are no powers of two, so the graphics driver draws it
-// with code it already has.
+// A flat picture's texture is three pixels square: its sides are no powers of
+// two, as the art's and the text's are not, so the graphics driver draws it with
+// the code it has for them (a texture with such sides needs code of its own).
 constexpr int kFlatSide = 3;
 
 // The longest side of the raster that tells whether a picture is flat. A
@@ -35,7 +35,7 @@ bool AllOpaque(const uint32_t* pixels, int width, int height, int stride) {
 }  // namespace
 
 ArtCache::ArtCache(SDL_Renderer* renderer, std::string artDir, size_t budgetBytes)
-    : renderer_(renderer), dir_(std::move(artDir)), budget_(budgetBytes), onDisk_(disk_.HoldsPixels()) {
+    : renderer_(renderer), dir_(std::move(artDir)), budget_(budgetBytes) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         int most = std::min(info.max_texture_width, info.max_texture_height);

@@ -70,8 +70,6 @@ public:
     // Drops every texture (the renderer lost them), keeping the parsed pictures.
     void ReleaseTextures();
     size_t textureBytes() const { return bytes_; }
-    // Whether the disk cache held any rasterised art when this cache was made.
-    bool onDisk() const { return onDisk_; }
 
     struct Raster {
         SDL_Texture* texture = nullptr;  // owned; nullptr for a flat picture, whose one texture serves all sizes
@@ -119,7 +117,6 @@ private:
     int maxTextureSize_ = 4096;
     NameMap<Picture> pictures_;  // a picture stays where it is while others are added
     RasterCache disk_;
-    bool onDisk_ = false;
 };
 
 }  // namespace eng::sdl

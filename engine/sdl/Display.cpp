@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <initializer_list>
+
 #include "engine/sdl/ArtCache.h"
 #include "engine/sdl/FontSet.h"
 #include "engine/sdl/Letterbox.h"
@@ -163,8 +165,6 @@ bool Display::PollEvents(InputState& input) {
     return open;
 }
 
-bool Display::artOnDisk() const { return art_->onDisk(); }
-
 void Display::UseFonts(std::unique_ptr<FontSet> fonts) { text_->UseFonts(std::move(fonts)); }
 
 void Display::UseFullScreen(bool on) {
@@ -173,11 +173,7 @@ void Display::UseFullScreen(bool on) {
     if (now != on) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void Display::WarmUp() { DrawTinyPicture({SDL_BLENDMODE_BLEND}); }
-
-void Display::WarmUpUnblended() { DrawTinyPicture({SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}); }
-
-void Display::DrawTinyPicture(std::initializer_list<int> blendModes) {
+void Display::WarmUp() {
     if (offscreen_ || view_.w <= 0 || view_.h <= 0) return;
     // Three by three: the driver makes other code for textures whose sides are
     // powers of two, and the art's and the text's are not. With a one-pixel
@@ -195,8 +191,8 @@ void Display::DrawTinyPicture(std::initializer_list<int> blendModes) {
     const SDL_Color c{255, 255, 255, 255};
     const SDL_Vertex corners[4] = {{{0, 0}, c, {0, 0}}, {{1, 0}, c, {1, 0}}, {{1, 1}, c, {1, 1}}, {{0, 1}, c, {0, 1}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    for (int mode : blendModes) {
-        SDL_SetTextureBlendMode(pixels, SDL_BlendMode(mode));
+    for (SDL_BlendMode mode : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
+        SDL_SetTextureBlendMode(pixels, mode);
         SDL_RenderGeometry(renderer_, pixels, corners, 4, indices, 6);
         SDL_RenderFlush(renderer_);
     }

@@ -9,7 +9,6 @@
 // drawn into a texture of its size, which is placed in the window after the bars
 // around it are drawn; only the bars' part of the window is drawn twice.
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -74,26 +73,20 @@ public:
     // The game view's size in real pixels; pointer positions are in this space.
     Vec2 viewSize() const { return {float(view_.w), float(view_.h)}; }
 
-    // Whether the disk cache holds rasterised art: false on a first launch, whose
-    // art is all rasterised as it is first drawn.
-    bool artOnDisk() const;
-
     // Draws text with fonts opened ahead (on another thread while the window
     // opened) instead of opening them at the first text.
     void UseFonts(std::unique_ptr<FontSet> fonts);
 
-    // Draws a tiny picture into one pixel of the view the way the scene draws its
-    // art, blended, and flushes it. A software graphics driver compiles the code
-    // for that kind of drawing on first use (with llvmpipe and an empty driver
-    // cache, 90 ms); calling this before the first Draw, while another thread runs
-    // the world's first frame, lets that happen meanwhile. The next Draw covers it.
+    // Has a software graphics driver compile, once the first frame is on screen,
+    // code that later frames need and the first frame did not: unblended drawing
+    // (an opaque backdrop), and blended drawing after it, which the driver
+    // compiles anew (llvmpipe with an empty driver cache: some 80 ms). It draws a
+    // tiny picture into one pixel of the view, which the next Draw covers.
+    // Nothing is drawn ahead of the first frame: llvmpipe compiles its vertex
+    // processing anew at the fifth draw call of the process (25 ms on a first
+    // launch), and a paused start's first frame makes four, so one more would
+    // bring that compile into it; these draws take it after the first present.
     void WarmUp();
-    // The same for the unblended drawing of an opaque backdrop, and for blended
-    // drawing after it, which the driver compiles anew: 80 ms with an empty
-    // driver cache, well under one with a full one. Called once the first frame
-    // is on screen, so a first frame without a backdrop (a paused game's card)
-    // does not wait for it, and the first backdrop later does not stall play.
-    void WarmUpUnblended();
     void Draw(World& world);
     void Present();
     // Puts the window in full screen (the desktop's mode) or back; a change only.
@@ -109,8 +102,6 @@ private:
     // Follows the window's pixel size: the view's place and its target texture.
     void UpdateLayout();
     void ReleaseTextures();
-    // Draws a tiny picture into one pixel of the view in each blend mode, flushing after each.
-    void DrawTinyPicture(std::initializer_list<int> blendModes);
 
     bool offscreen_ = false;
     bool videoStarted_ = false;
