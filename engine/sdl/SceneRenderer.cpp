@@ -29,14 +29,35 @@ bool CoversView(const Quad& q, Vec2 viewSize) {
     return upright && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= viewSize.x && hi.y >= viewSize.y;
 }
 
-// Asks the processor for a sprite's fields a few drawables ahead of drawing it:
-// the components lie all over the heap, and most of a kept sprite's drawing is
-// reading them.
-void PrefetchSprite(const DrawItem& item) {
-    if (item.kind != DrawKind::Sprite) return;
-    const auto& sprite = static_cast<const Sprite&>(*item.component);
-    __builtin_prefetch(&sprite.picture);
-    __builtin_prefetch(&sprite.detail);
+// Asks the processor for a drawable's fields a few drawables ahead of drawing
+// it: the components lie all over the heap, and most of a kept sprite's drawing
+// is reading them. A trail's newest points are asked for once its own fields
+// are in, nearer its turn.
+void Prefetch(const DrawItem& item) {
+    switch (item.kind) {
+        case DrawKind::Sprite: {
+            const auto& sprite = static_cast<const Sprite&>(*item.component);
+            __builtin_prefetch(&sprite.picture);
+            __builtin_prefetch(&sprite.detail);
+            break;
+        }
+        case DrawKind::Text: {
+            const auto& label = static_cast<const TextLabel&>(*item.component);
+            __builtin_prefetch(&label.text);
+            __builtin_prefetch(&label.wrapWidth);
+            break;
+        }
+        case DrawKind::Trail:
+            __builtin_prefetch(&static_cast<const Trail&>(*item.component).points);
+            break;
+        case DrawKind::Particles:
+            break;
+    }
+}
+void PrefetchTrailPoints(const DrawItem& item) {
+    if (item.kind != DrawKind::Trail) return;
+    const auto& points = static_cast<const Trail&>(*item.component).points;
+    if (!points.empty()) __builtin_prefetch(&points.back());
 }
 
 }  // namespace
@@ -86,7 +107,8 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     const ClipBox* clip = nullptr;  // the clip the renderer is set to; none
     constexpr size_t kAhead = 4;
     for (size_t i = first; i < items.size(); ++i) {
-        if (i + kAhead < items.size()) PrefetchSprite(items[i + kAhead]);
+        if (i + kAhead < items.size()) Prefetch(items[i + kAhead]);
+        if (i + 1 < items.size()) PrefetchTrailPoints(items[i + 1]);
         const DrawItem& item = items[i];
         if (item.clipped ? clip == nullptr || !(*clip == item.clip) : clip != nullptr) {
             clip = item.clipped ? &item.clip : nullptr;
