@@ -51,8 +51,8 @@ void ArtCache::ReleaseTextures() {
             if (r.texture != nullptr) SDL_DestroyTexture(r.texture);
         picture.rasters.clear();
         picture.lastRaster = -1;
-        if (picture.flatTexture != nullptr) SDL_DestroyTexture(picture.flatTexture);
-        picture.flatTexture = nullptr;
+        if (picture.flat.texture != nullptr) SDL_DestroyTexture(picture.flat.texture);
+        picture.flat = {};
     }
     bytes_ = 0;
     ++version_;
@@ -148,15 +148,18 @@ ArtCache::Image ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& lo
     if (picture.info.flat) {
         // A size bucket of its own, as any picture's, so it is placed on screen
         // as a raster of that size would be; its texture is the shared one.
-        if (picture.flatTexture == nullptr) {
+        if (picture.flat.texture == nullptr) {
             std::vector<uint32_t> pixels(kFlatSide * kFlatSide, picture.info.flatColour);
-            picture.flatTexture = Upload(pixels.data(), kFlatSide, kFlatSide, kFlatSide * 4, log, picture.flatOpaque);
-            if (picture.flatTexture == nullptr) return {};
+            picture.flat = Upload(pixels.data(), kFlatSide, kFlatSide, kFlatSide * 4, log, picture.flatOpaque);
+            if (picture.flat.texture == nullptr) return {};
         }
         made.opaque = picture.flatOpaque;
+        made.extent = picture.flat.extent;
     } else {
-        made.texture = Rasterise(picture, made.width, made.height, log, made.opaque);
-        if (made.texture == nullptr) return {};
+        PictureTexture texture = Rasterise(picture, made.width, made.height, log, made.opaque);
+        if (texture.texture == nullptr) return {};
+        made.texture = texture.texture;
+        made.extent = texture.extent;
         made.bytes = size_t(made.width) * size_t(made.height) * 4u;
     }
     EvictTo(budget_ > made.bytes ? budget_ - made.bytes : 0);
@@ -168,34 +171,28 @@ ArtCache::Image ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& lo
 }
 
 ArtCache::Image ArtCache::Show(const Picture& picture, Raster& raster) {
-    return {raster.texture != nullptr ? raster.texture : picture.flatTexture, raster.width, raster.height, raster.opaque,
-            &raster};
+    return {raster.texture != nullptr ? raster.texture : picture.flat.texture, raster.width, raster.height, raster.opaque,
+            raster.extent, &raster};
 }
 
-SDL_Texture* ArtCache::Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque) {
+PictureTexture ArtCache::Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque) {
     if (CachedPixels cached; disk_.LoadPixels(picture.name, picture.stamp, width, height, cached))
         return Upload(cached.data(), width, height, width * 4, log, opaque);
-    if (!Parse(picture, log)) return nullptr;
+    if (!Parse(picture, log)) return {};
     std::vector<uint32_t> pixels(size_t(width) * size_t(height));
     if (std::string why; !picture.svg->Render(width, height, pixels.data(), why)) {
         log.Write("could not draw a picture: " + why);
-        return nullptr;
+        return {};
     }
     StraightenAlpha(pixels.data(), width, height, width);
     disk_.StorePixels(picture.name, picture.stamp, width, height, pixels.data(), width);
     return Upload(pixels.data(), width, height, width * 4, log, opaque);
 }
 
-SDL_Texture* ArtCache::Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque) {
+PictureTexture ArtCache::Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque) {
     opaque = AllOpaque(pixels, width, height, stride);
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (texture == nullptr) {
-        log.Write(std::string("could not make a texture for a picture: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_UpdateTexture(texture, nullptr, pixels, stride);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    PictureTexture texture = MakePictureTexture(renderer_, pixels, width, height, stride);
+    if (texture.texture == nullptr) log.Write(std::string("could not make a texture for a picture: ") + SDL_GetError());
     return texture;
 }
 

@@ -24,6 +24,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/sdl/NameMap.h"
+#include "engine/sdl/PictureTexture.h"
 #include "engine/sdl/RasterCache.h"
 #include "engine/sdl/SvgPicture.h"
 
@@ -53,6 +54,7 @@ public:
         int width = 0;                   // the raster's size in pixels for the size asked; a flat
         int height = 0;                  //   picture's tiny texture stands for a raster of this size
         bool opaque = false;             // every pixel fully opaque: may be drawn without blending
+        Vec2 extent{1.0f, 1.0f};         // the raster's part of the texture (PictureTexture.h); all of it
         Raster* raster = nullptr;        // the raster it is, while version() stands; none
     };
     // A raster drawn at `pixelsPerUnit` screen pixels per world unit of the
@@ -79,6 +81,7 @@ public:
         size_t bytes = 0;                // texture memory; 0
         uint64_t lastUsed = 0;           // frame number of its last draw; 0
         bool opaque = false;             // every pixel fully opaque: may be drawn without blending; false
+        Vec2 extent{1.0f, 1.0f};         // its part of the texture (PictureTexture.h); all of it
     };
     struct Picture {
         std::string name;              // art name; empty
@@ -93,19 +96,19 @@ public:
         // after frame. -1: none.
         float lastAsked = 0.0f;
         int lastRaster = -1;
-        SDL_Texture* flatTexture = nullptr;  // a flat picture's texture, owned, made at its first draw; none
+        PictureTexture flat;           // a flat picture's texture, owned, made at its first draw; none
         bool flatOpaque = false;       // its colour is fully opaque; false
     };
 
 private:
     static Image Show(const Picture& picture, Raster& raster);
     // The raster's texture, and whether all its pixels are opaque.
-    SDL_Texture* Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque);
+    PictureTexture Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque);
     // Parses the file; on its first parse notes its size in the disk cache.
     bool Parse(Picture& picture, Log& log);
     // Draws a small raster of the picture to tell whether it is flat, before its first raster is made.
     bool LearnWhetherFlat(Picture& picture, Log& log);
-    SDL_Texture* Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque);
+    PictureTexture Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque);
     void EvictTo(size_t budget);
 
     SDL_Renderer* renderer_;

@@ -16,14 +16,14 @@ QuadPainter::QuadPainter(SDL_Renderer* renderer) : renderer_(renderer) {
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-void QuadPainter::Draw(SDL_Texture* texture, const Quad& q, SDL_Color color, bool opaque) const {
+void QuadPainter::Draw(SDL_Texture* texture, const Quad& q, SDL_Color color, bool opaque, Vec2 extent) const {
     if (opaque) SDL_SetTextureBlendMode(texture, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Upright quads the software renderer already copies as rectangles, with filtering.
     bool upright = std::fabs(q.corner[0].y - q.corner[1].y) < 1e-3f && std::fabs(q.corner[0].x - q.corner[3].x) < 1e-3f &&
                    q.corner[1].x > q.corner[0].x && q.corner[3].y > q.corner[0].y;
     if (software_ && !upright && DrawRotated(texture, q, color)) return;
-    static constexpr float u[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-    static constexpr float v[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const float u[4] = {0.0f, extent.x, extent.x, 0.0f};
+    const float v[4] = {0.0f, 0.0f, extent.y, extent.y};
     static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) vertices[i] = {{q.corner[i].x, q.corner[i].y}, color, {u[i], v[i]}};

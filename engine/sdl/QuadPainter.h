@@ -19,11 +19,14 @@ namespace eng::sdl {
 class QuadPainter {
 public:
     explicit QuadPainter(SDL_Renderer* renderer);
-    // opaque: every pixel of the texture is fully opaque.
-    void Draw(SDL_Texture* texture, const Quad& quad, SDL_Color color, bool opaque = false) const;
+    // opaque: every pixel of the texture is fully opaque. extent: the part of
+    // the texture the picture fills, in texture coordinates (PictureTexture.h).
+    void Draw(SDL_Texture* texture, const Quad& quad, SDL_Color color, bool opaque = false,
+              Vec2 extent = {1.0f, 1.0f}) const;
 
 private:
     // The quad as a rotated copy; false when it is not a rectangle (a sheared quad).
+    // Only on the software renderer, whose textures are never padded.
     bool DrawRotated(SDL_Texture* texture, const Quad& quad, SDL_Color color) const;
 
     SDL_Renderer* renderer_;

@@ -90,7 +90,7 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     if (!items.empty() && items[0].kind == DrawKind::Sprite && !items[0].clipped)
         backdrop = sprites_.Place(items[0], map, world.log());
     if (backdrop != nullptr && backdrop->opaque && backdrop->color.a == 255 && CoversView(backdrop->quad, viewSize)) {
-        quads_.Draw(backdrop->texture, backdrop->quad, backdrop->color, true);
+        quads_.Draw(backdrop->texture, backdrop->quad, backdrop->color, true, backdrop->extent);
         first = 1;
     } else {
         SDL_Color bg = ToSdlColor(cam != nullptr ? cam->background : Camera{}.background);
@@ -178,7 +178,8 @@ void SceneRenderer::SetClip(const ClipBox* clip, const ScreenMap& map) {
 }
 
 void SceneRenderer::DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log) {
-    if (const SpriteQuad* s = sprites_.Place(item, map, log)) quads_.Draw(s->texture, s->quad, s->color, s->opaque);
+    if (const SpriteQuad* s = sprites_.Place(item, map, log))
+        quads_.Draw(s->texture, s->quad, s->color, s->opaque, s->extent);
 }
 
 void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& log) {
@@ -214,10 +215,10 @@ void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& lo
         for (float dx : {-0.5f * drop, 0.0f, 0.5f * drop}) {
             Quad shadow = quad;
             for (Vec2& c : shadow.corner) c = c + Vec2{dx, drop};
-            quads_.Draw(image.texture, shadow, shade);
+            quads_.Draw(image.texture, shadow, shade, false, image.extent);
         }
     }
-    quads_.Draw(image.texture, quad, color);
+    quads_.Draw(image.texture, quad, color, false, image.extent);
 }
 
 }  // namespace eng::sdl

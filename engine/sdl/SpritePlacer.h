@@ -34,6 +34,7 @@ struct SpriteQuad {
     Quad quad;                       // view pixels
     SDL_Color color{};               // tint and opacity
     bool opaque = false;             // the texture's pixels are all opaque
+    Vec2 extent{1.0f, 1.0f};         // the picture's part of the texture
 };
 
 class SpritePlacer {

@@ -18,6 +18,7 @@
 #include "engine/sdl/Display.h"
 #include "engine/sdl/DrawList.h"
 #include "engine/sdl/FramePacer.h"
+#include "engine/sdl/PictureTexture.h"
 #include "engine/sdl/PointerInput.h"
 #include "engine/sdl/StraightAlpha.h"
 #include "engine/sdl/Trails.h"
@@ -530,6 +531,18 @@ TEST_F(WorldFixture, ArtAskedForBeyondTheTextureLimitIsDrawnOnce) {
 // Frames are due on a fixed schedule: waking late from one wait does not delay
 // the frames after it, a late frame is followed at once, and a stall starts a
 // new schedule instead of a burst of frames to catch up.
+TEST(PictureTexture, SidesThatArePowersOfTwoGrowPastThem) {
+    const int cases[][2] = {{1, 3}, {2, 3}, {3, 3}, {4, 5}, {7, 7}, {16, 17}, {63, 63}, {64, 65}, {1024, 1025}};
+    for (const auto& [side, grown] : cases) EXPECT_EQ(SideWithoutPowerOfTwo(side), grown) << side;
+}
+
+TEST(PictureTexture, PaddingRepeatsTheLastColumnAndRow) {
+    // Two by two, in rows 12 bytes apart (the third pixel of each row is not the picture's).
+    const uint32_t pixels[] = {1, 2, 99, 3, 4, 99};
+    std::vector<uint32_t> padded = PadPixels(pixels, 2, 2, 12, 3, 4);
+    EXPECT_EQ(padded, (std::vector<uint32_t>{1, 2, 2, 3, 4, 4, 3, 4, 4, 3, 4, 4}));
+}
+
 TEST(FramePacer, KeepsAnAbsoluteScheduleAtTheRateAsked) {
     using namespace std::chrono;
     using Clock = FramePacer::Clock;
@@ -545,9 +558,19 @@ TEST(FramePacer, KeepsAnAbsoluteScheduleAtTheRateAsked) {
     // one after keeps to the schedule.
     EXPECT_NEAR(ms(pacer.Next(at(3 * period + 3), 60)), 3 * period + 3, 1e-3);
     EXPECT_NEAR(ms(pacer.Next(at(3 * period + 8), 60)), 4 * period, 1e-3);
+    // A frame that took 60 ms, more than two periods behind: the frames after it
+    // (5 ms of work each) follow at once until the schedule is met again, and
+    // keep to it then.
+    for (double end : {60.0, 65.0, 70.0, 75.0})
+        EXPECT_NEAR(ms(pacer.Next(at(4 * period + end), 60)), 4 * period + end, 1e-3);
+    EXPECT_NEAR(ms(pacer.Next(at(4 * period + 80), 60)), 9 * period, 1e-3);
+    EXPECT_NEAR(ms(pacer.Next(at(9 * period + 5), 60)), 10 * period, 1e-3);
     // A stall of half a second: a new schedule from there.
     EXPECT_NEAR(ms(pacer.Next(at(500), 60)), 500, 1e-3);
     EXPECT_NEAR(ms(pacer.Next(at(505), 60)), 500 + period, 1e-3);
+    // Just more than kMakeUpPeriods behind is a new schedule too.
+    EXPECT_NEAR(ms(pacer.Next(at(500 + 6 * period + 1), 60)), 500 + 6 * period + 1, 1e-3);
+    EXPECT_NEAR(ms(pacer.Next(at(500 + 6 * period + 2), 60)), 500 + 7 * period + 1, 1e-3);
     // Over many frames the rate is the one asked for.
     Clock::time_point now = at(1000), first = now;
     for (int i = 0; i < 600; ++i) now = pacer.Next(now + microseconds(700), 60) + microseconds(90);  // work, then oversleep
