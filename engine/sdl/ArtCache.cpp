@@ -59,6 +59,7 @@ void ArtCache::ReleaseTextures() {
         picture.flat = {};
     }
     bytes_ = 0;
+    ++version_;
 }
 
 ArtCache::Picture* ArtCache::Find(std::string_view name, Log& log) {
@@ -165,13 +166,14 @@ ArtCache::Image ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& lo
     EvictTo(budget_ > made.bytes ? budget_ - made.bytes : 0);
     picture.rasters.push_back(made);
     picture.lastRaster = -1;
+    ++version_;
     bytes_ += made.bytes;
     return Show(picture, picture.rasters.back());
 }
 
-ArtCache::Image ArtCache::Show(const Picture& picture, const Raster& raster) {
+ArtCache::Image ArtCache::Show(const Picture& picture, Raster& raster) {
     return {raster.texture != nullptr ? raster.texture : picture.flat.texture, raster.width, raster.height, raster.opaque,
-            raster.extent, raster.tiles.get()};
+            raster.extent, raster.tiles.get(), &raster};
 }
 
 bool ArtCache::Rasterise(Picture& picture, Raster& made, Log& log) {
@@ -224,6 +226,7 @@ void ArtCache::EvictTo(size_t budget) {
         bytes_ -= r.bytes;
         owner->rasters.erase(owner->rasters.begin() + std::ptrdiff_t(index));
         owner->lastRaster = -1;
+        ++version_;
     }
 }
 

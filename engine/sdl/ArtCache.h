@@ -44,6 +44,7 @@ public:
     ArtCache& operator=(const ArtCache&) = delete;
 
     struct Picture;
+    struct Raster;
     // The parsed picture, or nullptr when its file is missing or unreadable (logged once).
     Picture* Find(std::string_view name, Log& log);
     // The picture's size in world units at world scale 1.
@@ -56,10 +57,17 @@ public:
         bool opaque = false;             // every pixel fully opaque: may be drawn without blending
         Vec2 extent{1.0f, 1.0f};         // the raster's part of the texture (PictureTexture.h); all of it
         const AlphaTiles* tiles = nullptr;  // where a large raster that is not all opaque is opaque; none
+        Raster* raster = nullptr;        // the raster it is, while version() stands; none
     };
     // A raster drawn at `pixelsPerUnit` screen pixels per world unit of the
     // picture's own frame; no texture when that would be smaller than a pixel.
     Image Texture(Picture& picture, float pixelsPerUnit, Log& log);
+    // Moves whenever a raster is made or dropped: an Image, its texture and its
+    // raster's place stay valid while it stands.
+    uint64_t version() const { return version_; }
+    // The raster of an Image of this version is drawn again this frame, as
+    // Texture would have marked it, so that it is not the first to go.
+    void Redrawn(Raster& raster) { raster.lastUsed = frame_; }
 
     // Starts a frame for the recency order.
     void BeginFrame() { ++frame_; }
@@ -96,7 +104,7 @@ public:
     };
 
 private:
-    static Image Show(const Picture& picture, const Raster& raster);
+    static Image Show(const Picture& picture, Raster& raster);
     // The raster's texture, and what is known of its pixels; false when it could not be made.
     bool Rasterise(Picture& picture, Raster& made, Log& log);
     // Parses the file; on its first parse notes its size in the disk cache.
@@ -114,6 +122,7 @@ private:
     size_t budget_;
     size_t bytes_ = 0;
     uint64_t frame_ = 1;
+    uint64_t version_ = 0;
     int maxTextureSize_ = 4096;
     NameMap<Picture> pictures_;  // a picture stays where it is while others are added
     RasterCache disk_;

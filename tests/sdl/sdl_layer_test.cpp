@@ -689,3 +689,68 @@ TEST_F(WorldFixture, AFreshSceneIsDrawnUnderItsFadeUntilTheFadeIsOver) {
     EXPECT_EQ(drawn(11), 0x0000FFu) << "the scene alone 0.2 s after it came in";
     std::filesystem::remove(path);
 }
+
+// The renderer keeps each sprite's screen quad from the frame before and reuses
+// it only while nothing it was made from changed: the sprite's own move, its
+// parent's, a new picture, a new tint and the camera's move each show at once,
+// and so does a sprite that keeps still while the draw list is sorted anew.
+TEST_F(WorldFixture, AKeptSpriteQuadIsRemadeWhenWhatItShowsChanges) {
+    auto dir = std::filesystem::temp_directory_path() / "sdl_layer_kept";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "art");
+    WriteSvg(dir / "art" / "white.svg", 100, 100, "<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/>");
+    WriteSvg(dir / "art" / "green.svg", 100, 100, "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>");
+
+    world.fixedStep = true;
+    Object& camera = world.CreateObject("Camera");
+    camera.Add<Camera>().background = {0, 0, 0, 1};
+    Object& holder = world.CreateObject("Holder");
+    Object& block = world.CreateObject("Block", &holder);
+    block.SetLocalScale(Vec2{0.5f, 0.5f});  // about 10 pixels square: the view is 10 units over 192 pixels
+    Sprite& sprite = block.Add<Sprite>();
+    sprite.picture = "white";
+    DisplayOptions options;
+    options.width = 108;
+    options.height = 192;
+    options.offscreen = true;
+    options.assetsDir = dir.string();
+    std::string error;
+    auto display = Display::Open(options, error);
+    ASSERT_NE(display, nullptr) << error;
+    auto path = (dir / "frame.png").string();
+    // The colour at the view's centre and at the world point (1, 2), 19.2 pixels a unit from it.
+    auto drawn = [&] {
+        world.Frame({}, 0.0);
+        display->Draw(world);
+        display->Present();
+        EXPECT_TRUE(display->SaveScreenshot(path, error)) << error;
+        Shot shot(path);
+        return std::pair{shot.pixel(54, 96), shot.pixel(73, 58)};
+    };
+    const auto black = 0x000000u, white = 0xFFFFFFu;
+    EXPECT_EQ(drawn(), (std::pair{white, black}));
+    EXPECT_EQ(drawn(), (std::pair{white, black})) << "the same frame again, from what was kept";
+
+    block.SetLocalPosition(Vec2{1, 2});
+    EXPECT_EQ(drawn(), (std::pair{black, white})) << "its own move";
+    block.SetLocalPosition(Vec2{0, 0});
+    holder.SetLocalPosition(Vec2{1, 2});
+    EXPECT_EQ(drawn(), (std::pair{black, white})) << "its parent's move";
+    sprite.picture = "green";
+    EXPECT_EQ(drawn(), (std::pair{black, 0x00FF00u})) << "another picture";
+    sprite.color = {1, 0, 0, 1};
+    EXPECT_EQ(drawn(), (std::pair{black, black})) << "green tinted red is black";
+    sprite.picture = "white";
+    EXPECT_EQ(drawn(), (std::pair{black, 0xFF0000u})) << "white tinted red";
+    camera.SetLocalPosition(Vec2{1, 2});
+    EXPECT_EQ(drawn(), (std::pair{0xFF0000u, black})) << "the camera followed it to the centre";
+
+    // A sprite drawn before it takes the first slot of the list, and every slot moves.
+    Object& under = world.CreateObject("Under");
+    under.SetLayer(-1);
+    under.SetLocalPosition(Vec2{2, 4});
+    under.SetLocalScale(Vec2{0.5f, 0.5f});
+    under.Add<Sprite>().picture = "green";
+    EXPECT_EQ(drawn(), (std::pair{0xFF0000u, 0x00FF00u})) << "both, each where it stands";
+    std::filesystem::remove_all(dir);
+}
