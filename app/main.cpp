@@ -43,9 +43,18 @@ void LoadVectorsIfArtIsNew() {
 // Other builds' cache entries are removed once the first frame is done, on a
 // thread the exit does not wait for: a large folder takes a while, and what an
 // exit cuts short is removed at a later start.
-void PruneCachesWhenIdle() {
-    std::thread([] {
+//
+// A window has that thread load the vector libraries first, when the start did
+// not (it found rasterised art on disk). Most plays rasterise some art all the
+// same (a splash growing through sizes not drawn before), and the frame that
+// did so waited some 15 ms for the loading on top of the drawing.
+void PruneCachesWhenIdle(bool window) {
+    std::thread([window] {
         YieldToTheWindow();
+        if (window) {
+            std::string unused;  // a library that is missing is reported by the first picture drawn
+            eng::sdl::VectorLibrary::Get(unused);  // loads them once: nothing more when the start did
+        }
         eng::PruneOtherBuilds({eng::kArtCache, eng::kSoundCache});
     }).detach();
 }
@@ -136,7 +145,7 @@ void Update(Session& s) {
         // So do the driver's preparation for later frames' drawing and the pruning of the caches.
         if (frame == 1 && s.display && !s.options.headless) s.display->WarmUp();
         if (!s.options.headless && !s.mixer) OpenSound(s);
-        if (frame == 1) PruneCachesWhenIdle();
+        if (frame == 1) PruneCachesWhenIdle(s.display && !s.options.headless);
         // The game's frame-rate target, for displays that do not pace frames themselves.
         if (!s.options.headless) std::this_thread::sleep_until(pacer.Next(clock::now(), s.world->targetFrameRate));
     }

@@ -85,12 +85,18 @@ async def first_frames(server):
           f"art decoded {art_start:.0f}-{art_end:.0f}, main {main:.0f}, first frame {g:.0f}")
 
 
-async def pond_feed(session, server):
+async def visit(session, url, ready, what):
+    """Opens url in a new page of session, waits until `ready` holds there, and returns `what` evaluated."""
     page = await Page.open(session)
-    await page.go(server.url + "pond_feed.html")
-    await page.wait_for("window.pondFeed !== undefined")
-    figures = await page.evaluate("window.pondFeed")
+    await page.go(url)
+    await page.wait_for(ready)
+    value = await page.evaluate(what)
     await page.close()
+    return value
+
+
+async def pond_feed(session, server):
+    figures = await visit(session, server.url + "pond_feed.html", "window.pondFeed !== undefined", "window.pondFeed")
     if "error" in figures:
         raise RuntimeError("the pond feed did not run: " + figures["error"])
     print(f"pond frame step in the page, feed with 36 tadpoles ({figures['frames']} frames, "
@@ -101,11 +107,9 @@ async def pond_feed(session, server):
 
 
 async def bot_session(session, server):
-    page = await Page.open(session)
-    await page.go(server.url + f"?headless&autoplay&seed=1&frames={STEP_FRAMES}")
-    await page.wait_for("window.mirefen && window.mirefen.exitCode !== null")
-    first, last = await page.evaluate("[window.mirefen.firstFrameAt, window.mirefen.finishedAt]")
-    await page.close()
+    first, last = await visit(session, server.url + f"?headless&autoplay&seed=1&frames={STEP_FRAMES}",
+                              "window.mirefen && window.mirefen.exitCode !== null",
+                              "[window.mirefen.firstFrameAt, window.mirefen.finishedAt]")
     print(f"frame step in the page (bot, {STEP_FRAMES} frames, with one draw per animation frame): "
           f"mean {(last - first) / STEP_FRAMES:.3f} ms")
 

@@ -102,6 +102,12 @@ public:
     }
     Component& AddOfType(const TypeInfo& type);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Asks the processor to bring the local transform into its cache: a walk
+    // over many objects calls it a few objects ahead of the one it reads.
+    void PrefetchTransform() const {
+        __builtin_prefetch(&position_);
+        __builtin_prefetch(&cos_);
+    }
 
 
 private:

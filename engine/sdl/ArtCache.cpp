@@ -22,6 +22,10 @@ constexpr int kFlatSide = 3;
 // feature that leaves no trace on it would be far under a pixel's hundredth.
 constexpr int kFlatProbe = 32;
 
+// Rasters of fewer pixels are not tiled: the part of a small one that shows is
+// rarely opaque where the whole is not, and the fill it could save is small.
+constexpr int kSmallestTiled = 128 * 128;
+
 // Every pixel's alpha is 255. Most art has a clear corner, where this stops at once.
 bool AllOpaque(const uint32_t* pixels, int width, int height, int stride) {
     for (int y = 0; y < height; ++y) {
@@ -51,10 +55,11 @@ void ArtCache::ReleaseTextures() {
             if (r.texture != nullptr) SDL_DestroyTexture(r.texture);
         picture.rasters.clear();
         picture.lastRaster = -1;
-        if (picture.flatTexture != nullptr) SDL_DestroyTexture(picture.flatTexture);
-        picture.flatTexture = nullptr;
+        if (picture.flat.texture != nullptr) SDL_DestroyTexture(picture.flat.texture);
+        picture.flat = {};
     }
     bytes_ = 0;
+    ++version_;
 }
 
 ArtCache::Picture* ArtCache::Find(std::string_view name, Log& log) {
@@ -147,52 +152,58 @@ ArtCache::Image ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& lo
     if (picture.info.flat) {
         // A size bucket of its own, as any picture's, so it is placed on screen
         // as a raster of that size would be; its texture is the shared one.
-        if (picture.flatTexture == nullptr) {
+        if (picture.flat.texture == nullptr) {
             std::vector<uint32_t> pixels(kFlatSide * kFlatSide, picture.info.flatColour);
-            picture.flatTexture = Upload(pixels.data(), kFlatSide, kFlatSide, kFlatSide * 4, log, picture.flatOpaque);
-            if (picture.flatTexture == nullptr) return {};
+            picture.flat = Upload(pixels.data(), kFlatSide, kFlatSide, kFlatSide * 4, log, picture.flatOpaque);
+            if (picture.flat.texture == nullptr) return {};
         }
         made.opaque = picture.flatOpaque;
+        made.extent = picture.flat.extent;
     } else {
-        made.texture = Rasterise(picture, made.width, made.height, log, made.opaque);
-        if (made.texture == nullptr) return {};
+        if (!Rasterise(picture, made, log)) return {};
         made.bytes = size_t(made.width) * size_t(made.height) * 4u;
     }
     EvictTo(budget_ > made.bytes ? budget_ - made.bytes : 0);
     picture.rasters.push_back(made);
     picture.lastRaster = -1;
+    ++version_;
     bytes_ += made.bytes;
     return Show(picture, picture.rasters.back());
 }
 
-ArtCache::Image ArtCache::Show(const Picture& picture, const Raster& raster) {
-    return {raster.texture != nullptr ? raster.texture : picture.flatTexture, raster.width, raster.height, raster.opaque};
+ArtCache::Image ArtCache::Show(const Picture& picture, Raster& raster) {
+    return {raster.texture != nullptr ? raster.texture : picture.flat.texture, raster.width, raster.height, raster.opaque,
+            raster.extent, raster.tiles.get(), &raster};
 }
 
-SDL_Texture* ArtCache::Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque) {
-    if (CachedPixels cached; disk_.LoadPixels(picture.name, picture.stamp, width, height, cached))
-        return Upload(cached.data(), width, height, width * 4, log, opaque);
-    if (!Parse(picture, log)) return nullptr;
-    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-    if (std::string why; !picture.svg->Render(width, height, pixels.data(), why)) {
-        log.Write("could not draw a picture: " + why);
-        return nullptr;
+bool ArtCache::Rasterise(Picture& picture, Raster& made, Log& log) {
+    const int width = made.width, height = made.height;
+    PictureTexture texture;
+    if (CachedPixels cached; disk_.LoadPixels(picture.name, picture.stamp, width, height, cached)) {
+        texture = Upload(cached.data(), width, height, width * 4, log, made.opaque, &made.tiles);
+    } else {
+        if (!Parse(picture, log)) return false;
+        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+        if (std::string why; !picture.svg->Render(width, height, pixels.data(), why)) {
+            log.Write("could not draw a picture: " + why);
+            return false;
+        }
+        StraightenAlpha(pixels.data(), width, height, width);
+        disk_.StorePixels(picture.name, picture.stamp, width, height, pixels.data(), width);
+        texture = Upload(pixels.data(), width, height, width * 4, log, made.opaque, &made.tiles);
     }
-    StraightenAlpha(pixels.data(), width, height, width);
-    disk_.StorePixels(picture.name, picture.stamp, width, height, pixels.data(), width);
-    return Upload(pixels.data(), width, height, width * 4, log, opaque);
+    made.texture = texture.texture;
+    made.extent = texture.extent;
+    return made.texture != nullptr;
 }
 
-SDL_Texture* ArtCache::Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque) {
+PictureTexture ArtCache::Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque,
+                                std::shared_ptr<const AlphaTiles>* tiles) {
     opaque = AllOpaque(pixels, width, height, stride);
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (texture == nullptr) {
-        log.Write(std::string("could not make a texture for a picture: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_UpdateTexture(texture, nullptr, pixels, stride);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (tiles != nullptr && !opaque && width * height >= kSmallestTiled)
+        *tiles = std::make_shared<const AlphaTiles>(pixels, width, height, stride / 4);
+    PictureTexture texture = MakePictureTexture(renderer_, pixels, width, height, stride);
+    if (texture.texture == nullptr) log.Write(std::string("could not make a texture for a picture: ") + SDL_GetError());
     return texture;
 }
 
@@ -215,6 +226,7 @@ void ArtCache::EvictTo(size_t budget) {
         bytes_ -= r.bytes;
         owner->rasters.erase(owner->rasters.begin() + std::ptrdiff_t(index));
         owner->lastRaster = -1;
+        ++version_;
     }
 }
 

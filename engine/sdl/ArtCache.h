@@ -23,7 +23,9 @@
 #include <SDL.h>
 
 #include "engine/core/Math.h"
+#include "engine/sdl/AlphaTiles.h"
 #include "engine/sdl/NameMap.h"
+#include "engine/sdl/PictureTexture.h"
 #include "engine/sdl/RasterCache.h"
 #include "engine/sdl/SvgPicture.h"
 
@@ -42,6 +44,7 @@ public:
     ArtCache& operator=(const ArtCache&) = delete;
 
     struct Picture;
+    struct Raster;
     // The parsed picture, or nullptr when its file is missing or unreadable (logged once).
     Picture* Find(std::string_view name, Log& log);
     // The picture's size in world units at world scale 1.
@@ -52,10 +55,19 @@ public:
         int width = 0;                   // the raster's size in pixels for the size asked; a flat
         int height = 0;                  //   picture's tiny texture stands for a raster of this size
         bool opaque = false;             // every pixel fully opaque: may be drawn without blending
+        Vec2 extent{1.0f, 1.0f};         // the raster's part of the texture (PictureTexture.h); all of it
+        const AlphaTiles* tiles = nullptr;  // where a large raster that is not all opaque is opaque; none
+        Raster* raster = nullptr;        // the raster it is, while version() stands; none
     };
     // A raster drawn at `pixelsPerUnit` screen pixels per world unit of the
     // picture's own frame; no texture when that would be smaller than a pixel.
     Image Texture(Picture& picture, float pixelsPerUnit, Log& log);
+    // Moves whenever a raster is made or dropped: an Image, its texture and its
+    // raster's place stay valid while it stands.
+    uint64_t version() const { return version_; }
+    // The raster of an Image of this version is drawn again this frame, as
+    // Texture would have marked it, so that it is not the first to go.
+    void Redrawn(Raster& raster) { raster.lastUsed = frame_; }
 
     // Starts a frame for the recency order.
     void BeginFrame() { ++frame_; }
@@ -71,6 +83,8 @@ public:
         size_t bytes = 0;                // texture memory; 0
         uint64_t lastUsed = 0;           // frame number of its last draw; 0
         bool opaque = false;             // every pixel fully opaque: may be drawn without blending; false
+        Vec2 extent{1.0f, 1.0f};         // its part of the texture (PictureTexture.h); all of it
+        std::shared_ptr<const AlphaTiles> tiles;  // where it is opaque, when it is large and not all opaque; none
     };
     struct Picture {
         std::string name;              // art name; empty
@@ -85,19 +99,22 @@ public:
         // after frame. -1: none.
         float lastAsked = 0.0f;
         int lastRaster = -1;
-        SDL_Texture* flatTexture = nullptr;  // a flat picture's texture, owned, made at its first draw; none
+        PictureTexture flat;           // a flat picture's texture, owned, made at its first draw; none
         bool flatOpaque = false;       // its colour is fully opaque; false
     };
 
 private:
-    static Image Show(const Picture& picture, const Raster& raster);
-    // The raster's texture, and whether all its pixels are opaque.
-    SDL_Texture* Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque);
+    static Image Show(const Picture& picture, Raster& raster);
+    // The raster's texture, and what is known of its pixels; false when it could not be made.
+    bool Rasterise(Picture& picture, Raster& made, Log& log);
     // Parses the file; on its first parse notes its size in the disk cache.
     bool Parse(Picture& picture, Log& log);
     // Draws a small raster of the picture to tell whether it is flat, before its first raster is made.
     bool LearnWhetherFlat(Picture& picture, Log& log);
-    SDL_Texture* Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque);
+    // A texture of the pixels, and whether they are all opaque; where they are,
+    // too, when `tiles` is given and the raster is large enough to gain by it.
+    PictureTexture Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque,
+                          std::shared_ptr<const AlphaTiles>* tiles = nullptr);
     void EvictTo(size_t budget);
 
     SDL_Renderer* renderer_;
@@ -105,6 +122,7 @@ private:
     size_t budget_;
     size_t bytes_ = 0;
     uint64_t frame_ = 1;
+    uint64_t version_ = 0;
     int maxTextureSize_ = 4096;
     NameMap<Picture> pictures_;  // a picture stays where it is while others are added
     RasterCache disk_;

@@ -196,6 +196,11 @@ void Display::WarmUp() {
         SDL_RenderGeometry(renderer_, pixels, corners, 4, indices, 6);
         SDL_RenderFlush(renderer_);
     }
+    // Untextured blended drawing, as Trails draws: one fully transparent corner.
+    const SDL_Color clear{255, 255, 255, 0};
+    const SDL_Vertex corner[3] = {{{0, 0}, clear, {0, 0}}, {{1, 0}, clear, {0, 0}}, {{0, 1}, clear, {0, 0}}};
+    SDL_RenderGeometry(renderer_, nullptr, corner, 3, nullptr, 0);
+    SDL_RenderFlush(renderer_);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_DestroyTexture(pixels);
 }
@@ -222,6 +227,8 @@ void Display::Present() {
     } else {
         SDL_RenderPresent(renderer_);
     }
+    // The first frame is on screen: the driver's unblended drawing may be compiled now (WarmUp).
+    scene_->UseUnblended();
 }
 
 bool Display::SaveScreenshot(const std::string& pngPath, std::string& error) {

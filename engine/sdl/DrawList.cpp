@@ -45,12 +45,21 @@ bool NodeBefore(int depthA, const Object* a, int depthB, const Object* b) {
 
 void DrawList::Build(const World& world) {
     if (world.drawSet().version() != sortedVersion_) Sort(world);
-    for (Node& node : nodes_) PoseNode(node, world.time());
+    // The objects and components lie all over the heap: each is fetched a few
+    // ahead of its turn.
+    constexpr size_t kAhead = 6;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        if (i + kAhead < nodes_.size()) nodes_[i + kAhead].object->PrefetchTransform();
+        PoseNode(nodes_[i], world.time());
+    }
     items_.clear();
-    for (const Entry& e : entries_) {
+    for (size_t slot = 0; slot < entries_.size(); ++slot) {
+        if (slot + kAhead < entries_.size()) __builtin_prefetch(entries_[slot + kAhead].component);
+        const Entry& e = entries_[slot];
         if (!e.component->enabled) continue;
         const Node& node = nodes_[size_t(e.node)];
-        items_.push_back(DrawItem{e.kind, e.align, e.component, node.matrix, node.alpha, node.clipped, node.clip});
+        items_.push_back(
+            DrawItem{e.kind, e.align, e.component, node.matrix, node.alpha, node.clipped, node.clip, int(slot)});
     }
 }
 
@@ -131,6 +140,19 @@ void DrawList::Sort(const World& world) {
         n.animators = int(animators_.size()) - n.firstAnimator;
     }
     for (Entry& e : entries_) e.node = NodeOf(e.component->object(), Depth(e.component->object()));
+    CarrySlots();
+}
+
+// Each drawable's slot before this sort, found among the last sort's by address.
+void DrawList::CarrySlots() {
+    slotsBefore_.assign(entries_.size(), -1);
+    for (size_t slot = 0; slot < entries_.size(); ++slot) {
+        auto it = std::lower_bound(bySlot_.begin(), bySlot_.end(), std::pair<const Component*, int>{entries_[slot].component, -1});
+        if (it != bySlot_.end() && it->first == entries_[slot].component) slotsBefore_[slot] = it->second;
+    }
+    bySlot_.clear();
+    for (size_t slot = 0; slot < entries_.size(); ++slot) bySlot_.push_back({entries_[slot].component, int(slot)});
+    std::sort(bySlot_.begin(), bySlot_.end());
 }
 
 int DrawList::NodeOf(const Object& o, int depth) const {

@@ -15,6 +15,7 @@
 // An object whose pose does not turn it reuses the cosine and sine it keeps for
 // its rotation.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -49,6 +50,7 @@ struct DrawItem {
     float alpha = 1.0f;                    // opacity factor from animators on and above the object; 1
     bool clipped = false;                  // drawn only inside `clip`; false
     ClipBox clip;                          // the ClipRects on and above the object, intersected
+    int slot = 0;                          // the drawable's place in the list, kept until the list is sorted again
 };
 
 class DrawList {
@@ -57,6 +59,10 @@ public:
     const std::vector<DrawItem>& items() const { return items_; }
     // How often the list was sorted again: once per change of what is drawn.
     uint64_t sorts() const { return sorts_; }
+    // The number of slots (DrawItem::slot is below it), and for each slot the
+    // slot its drawable had before the last sort, or -1 for one that was not in
+    // the list then: what a renderer keeps per slot follows its drawable.
+    const std::vector<int>& slotsBefore() const { return slotsBefore_; }
 
 private:
     // A drawn drawable, in draw order.
@@ -99,11 +105,14 @@ private:
     // now: the world's time, for a press look.
     void PoseNode(Node& node, double now) const;
     void ClipNode(Node& node, const Node* parent) const;
+    void CarrySlots();
 
     std::vector<Entry> entries_;
     std::vector<Node> nodes_;  // by (depth, object), so parents come first
     std::vector<PlayedClip> animators_;
     std::vector<DrawItem> items_;  // kept between frames so steady play does not allocate
+    std::vector<int> slotsBefore_;
+    std::vector<std::pair<const Component*, int>> bySlot_;  // the last sort's slots by drawable, for the next
     uint64_t sortedVersion_ = 0;   // the DrawSet version entries_ belongs to; no set has 0
     uint64_t sorts_ = 0;
 };

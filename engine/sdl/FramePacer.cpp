@@ -11,7 +11,7 @@ FramePacer::Clock::time_point FramePacer::Next(Clock::time_point now, int rate) 
         due_ = now;
     }
     due_ += period;
-    if (now - due_ > period) due_ = now;
+    if (now - due_ > kMakeUpPeriods * period) due_ = now;
     return now > due_ ? now : due_;
 }
 

@@ -29,8 +29,8 @@ constexpr float kMaxSizeFactor = 1.3f;
 ParticleRenderer::~ParticleRenderer() { ReleaseTextures(); }
 
 void ParticleRenderer::ReleaseTextures() {
-    if (dot_ != nullptr) SDL_DestroyTexture(dot_);
-    dot_ = nullptr;
+    if (dot_.texture != nullptr) SDL_DestroyTexture(dot_.texture);
+    dot_ = {};
 }
 
 float ParticleRenderer::Uniform(float lo, float hi) {
@@ -73,8 +73,8 @@ void ParticleRenderer::Simulate(Particles& e, Vec2 centre, float dt) {
     }
 }
 
-SDL_Texture* ParticleRenderer::Dot() {
-    if (dot_ != nullptr) return dot_;
+const PictureTexture& ParticleRenderer::Dot() {
+    if (dot_.texture != nullptr) return dot_;
     // A white disc whose opacity falls off like a soft glow and reaches zero at the rim.
     constexpr int kSize = 64;
     std::vector<uint32_t> pixels(kSize * kSize);
@@ -86,11 +86,7 @@ SDL_Texture* ParticleRenderer::Dot() {
             float a = std::exp(-3.0f * r2) * (1.0f - Smoothstep(0.6f, 1.0f, std::sqrt(r2)));
             pixels[size_t(y) * kSize + x] = (uint32_t(std::lround(Clamp01(a) * 255.0f)) << 24) | 0xFFFFFFu;
         }
-    dot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
-    if (dot_ == nullptr) return nullptr;
-    SDL_UpdateTexture(dot_, nullptr, pixels.data(), kSize * 4);
-    SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(dot_, SDL_ScaleModeLinear);
+    dot_ = MakePictureTexture(renderer_, pixels.data(), kSize, kSize, kSize * 4);
     return dot_;
 }
 
@@ -98,14 +94,18 @@ void ParticleRenderer::Draw(const Particles& e, const ScreenMap& map, ArtCache& 
     if (e.live.empty()) return;
     // One texture for the whole emitter, made for its largest particles, so it draws in one call.
     SDL_Texture* texture = nullptr;
+    Vec2 extent{1.0f, 1.0f};  // the picture's part of the texture
     Vec2 aspect{1.0f, 1.0f};
     if (e.picture.empty()) {
-        texture = Dot();
+        texture = Dot().texture;
+        extent = dot_.extent;
     } else if (ArtCache::Picture* picture = art.Find(e.picture, log)) {
         Vec2 world = ArtCache::WorldSize(*picture);
         float longest = std::max(world.x, world.y);
         aspect = world * (1.0f / longest);
-        texture = art.Texture(*picture, e.size * kMaxSizeFactor * map.pixelsPerUnit / longest, log).texture;
+        ArtCache::Image image = art.Texture(*picture, e.size * kMaxSizeFactor * map.pixelsPerUnit / longest, log);
+        texture = image.texture;
+        extent = image.extent;
     }
     if (texture == nullptr) return;
 
@@ -119,9 +119,9 @@ void ParticleRenderer::Draw(const Particles& e, const ScreenMap& map, ArtCache& 
         if (!map.Visible(c - h, c + h)) continue;
         int base = int(vertices_.size());
         vertices_.push_back({{c.x - h.x, c.y - h.y}, color, {0.0f, 0.0f}});
-        vertices_.push_back({{c.x + h.x, c.y - h.y}, color, {1.0f, 0.0f}});
-        vertices_.push_back({{c.x + h.x, c.y + h.y}, color, {1.0f, 1.0f}});
-        vertices_.push_back({{c.x - h.x, c.y + h.y}, color, {0.0f, 1.0f}});
+        vertices_.push_back({{c.x + h.x, c.y - h.y}, color, {extent.x, 0.0f}});
+        vertices_.push_back({{c.x + h.x, c.y + h.y}, color, {extent.x, extent.y}});
+        vertices_.push_back({{c.x - h.x, c.y + h.y}, color, {0.0f, extent.y}});
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
     if (indices_.empty()) return;

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "engine/core/Components.h"
+#include "engine/sdl/PictureTexture.h"
 
 namespace eng {
 class Log;
@@ -37,10 +38,10 @@ public:
 
 private:
     float Uniform(float lo, float hi);
-    SDL_Texture* Dot();
+    const PictureTexture& Dot();
 
     SDL_Renderer* renderer_;
-    SDL_Texture* dot_ = nullptr;
+    PictureTexture dot_;  // owned; none until the first emitter without a picture draws
     uint32_t random_ = 0x9E3779B9u;
     std::vector<SDL_Vertex> vertices_;  // kept between frames
     std::vector<int> indices_;

@@ -20,23 +20,6 @@ constexpr float kSmallestText = 2.0f;
 // Light text gets a soft dark shadow, for reading on bright water; dark text needs none.
 bool WantsShadow(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.45f; }
 
-// A quad that is upright and drawn at its texture's size is moved onto whole
-// pixels, so linear filtering cannot soften it.
-void SnapToPixels(Quad& q, int width, int height) {
-    Vec2 lo, hi;
-    q.Bounds(lo, hi);
-    bool upright = std::fabs(q.corner[0].y - q.corner[1].y) < 1e-3f && std::fabs(q.corner[0].x - q.corner[3].x) < 1e-3f;
-    bool unscaled = std::fabs((hi.x - lo.x) - float(width)) < 0.75f && std::fabs((hi.y - lo.y) - float(height)) < 0.75f;
-    if (!upright || !unscaled) return;
-    // Each corner keeps its side, so a mirrored quad stays mirrored.
-    Vec2 mid = (lo + hi) * 0.5f;
-    float left = std::round(lo.x), top = std::round(lo.y);
-    for (Vec2& c : q.corner) {
-        c.x = c.x < mid.x ? left : left + float(width);
-        c.y = c.y < mid.y ? top : top + float(height);
-    }
-}
-
 // An upright quad that reaches every pixel of the view.
 bool CoversView(const Quad& q, Vec2 viewSize) {
     bool upright = std::fabs(q.corner[0].y - q.corner[1].y) < 1e-3f && std::fabs(q.corner[0].x - q.corner[3].x) < 1e-3f &&
@@ -46,10 +29,41 @@ bool CoversView(const Quad& q, Vec2 viewSize) {
     return upright && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= viewSize.x && hi.y >= viewSize.y;
 }
 
+// Asks the processor for a drawable's fields a few drawables ahead of drawing
+// it: the components lie all over the heap, and most of a kept sprite's drawing
+// is reading them. A trail's newest points are asked for once its own fields
+// are in, nearer its turn.
+void Prefetch(const DrawItem& item) {
+    switch (item.kind) {
+        case DrawKind::Sprite: {
+            const auto& sprite = static_cast<const Sprite&>(*item.component);
+            __builtin_prefetch(&sprite.picture);
+            __builtin_prefetch(&sprite.detail);
+            break;
+        }
+        case DrawKind::Text: {
+            const auto& label = static_cast<const TextLabel&>(*item.component);
+            __builtin_prefetch(&label.text);
+            __builtin_prefetch(&label.wrapWidth);
+            break;
+        }
+        case DrawKind::Trail:
+            __builtin_prefetch(&static_cast<const Trail&>(*item.component).points);
+            break;
+        case DrawKind::Particles:
+            break;
+    }
+}
+void PrefetchTrailPoints(const DrawItem& item) {
+    if (item.kind != DrawKind::Trail) return;
+    const auto& points = static_cast<const Trail&>(*item.component).points;
+    if (!points.empty()) __builtin_prefetch(&points.back());
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, ArtCache& art, TextCache& text)
-    : renderer_(renderer), art_(art), text_(text), quads_(renderer), particles_(renderer) {}
+    : renderer_(renderer), art_(art), text_(text), quads_(renderer), sprites_(art), particles_(renderer) {}
 
 SceneRenderer::~SceneRenderer() { ReleaseTextures(); }
 
@@ -63,16 +77,21 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     Camera* cam = world.mainCamera();
     ScreenMap map = MakeScreenMap(cam, viewSize);
     list_.Build(world);
+    if (list_.sorts() != sorts_) {
+        sorts_ = list_.sorts();
+        sprites_.FollowSlots(list_.slotsBefore());
+    }
     const std::vector<DrawItem>& items = list_.items();
 
-    // An opaque backdrop over the whole view hides the background colour: the
-    // view is cleared only when something could show through.
+    // A backdrop over the whole view that is opaque wherever it is seen hides
+    // the background colour: the view is cleared only when something could show through.
     size_t first = 0;
-    SpriteQuad backdrop;
-    if (!items.empty() && items[0].kind == DrawKind::Sprite && !items[0].clipped &&
-        PlaceSprite(items[0], map, world.log(), backdrop) &&
-        backdrop.opaque && backdrop.color.a == 255 && CoversView(backdrop.quad, viewSize)) {
-        quads_.Draw(backdrop.texture, backdrop.quad, backdrop.color, true);
+    const SpriteQuad* backdrop = nullptr;
+    if (!items.empty() && items[0].kind == DrawKind::Sprite && !items[0].clipped)
+        backdrop = sprites_.Place(items[0], map, world.log());
+    if (backdrop != nullptr && CoversView(backdrop->quad, viewSize) &&
+        quads_.OpaqueWhereDrawn(backdrop->quad, backdrop->color, backdrop->pixels)) {
+        quads_.Draw(backdrop->texture, backdrop->quad, backdrop->color, backdrop->pixels);
         first = 1;
     } else {
         SDL_Color bg = ToSdlColor(cam != nullptr ? cam->background : Camera{}.background);
@@ -87,7 +106,10 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     double now = world.time();
 
     const ClipBox* clip = nullptr;  // the clip the renderer is set to; none
+    constexpr size_t kAhead = 4;
     for (size_t i = first; i < items.size(); ++i) {
+        if (i + kAhead < items.size()) Prefetch(items[i + kAhead]);
+        if (i + 1 < items.size()) PrefetchTrailPoints(items[i + 1]);
         const DrawItem& item = items[i];
         if (item.clipped ? clip == nullptr || !(*clip == item.clip) : clip != nullptr) {
             clip = item.clipped ? &item.clip : nullptr;
@@ -156,33 +178,8 @@ void SceneRenderer::SetClip(const ClipBox* clip, const ScreenMap& map) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-bool SceneRenderer::PlaceSprite(const DrawItem& item, const ScreenMap& map, Log& log, SpriteQuad& out) {
-    const auto& sprite = static_cast<const Sprite&>(*item.component);
-    if (sprite.picture.empty()) return false;
-    SDL_Color color = ToSdlColor(sprite.color, item.alpha);
-    if (color.a == 0) return false;
-    ArtCache::Picture* picture = art_.Find(sprite.picture, log);
-    if (picture == nullptr) return false;
-
-    Affine toScreen = map.worldToScreen * item.matrix;
-    Vec2 half = ArtCache::WorldSize(*picture) * 0.5f;
-    Vec2 o = sprite.offset;
-    Quad quad = MapRect(toScreen, o.x - half.x, o.y - half.y, o.x + half.x, o.y + half.y);
-    Vec2 lo, hi;
-    quad.Bounds(lo, hi);
-    if (!map.Visible(lo, hi)) return false;
-
-    float detail = std::clamp(sprite.detail, 0.1f, 1.0f);
-    ArtCache::Image image = art_.Texture(*picture, AxisScale(toScreen) * detail, log);
-    if (image.texture == nullptr) return false;
-    SnapToPixels(quad, image.width, image.height);
-    out = {image.texture, quad, color, image.opaque};
-    return true;
-}
-
 void SceneRenderer::DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log) {
-    SpriteQuad s;
-    if (PlaceSprite(item, map, log, s)) quads_.Draw(s.texture, s.quad, s.color, s.opaque);
+    if (const SpriteQuad* s = sprites_.Place(item, map, log)) quads_.Draw(s->texture, s->quad, s->color, s->pixels);
 }
 
 void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& log) {
@@ -218,10 +215,10 @@ void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& lo
         for (float dx : {-0.5f * drop, 0.0f, 0.5f * drop}) {
             Quad shadow = quad;
             for (Vec2& c : shadow.corner) c = c + Vec2{dx, drop};
-            quads_.Draw(image.texture, shadow, shade);
+            quads_.Draw(image.texture, shadow, shade, {.extent = image.extent});
         }
     }
-    quads_.Draw(image.texture, quad, color);
+    quads_.Draw(image.texture, quad, color, {.extent = image.extent});
 }
 
 }  // namespace eng::sdl

@@ -13,6 +13,7 @@
 #include "engine/sdl/DrawList.h"
 #include "engine/sdl/ParticleRenderer.h"
 #include "engine/sdl/QuadPainter.h"
+#include "engine/sdl/SpritePlacer.h"
 #include "engine/sdl/Trails.h"
 
 namespace eng {
@@ -35,18 +36,10 @@ public:
     // Draws into the renderer's current target, which is viewSize pixels.
     void Draw(World& world, Vec2 viewSize);
     void ReleaseTextures();
+    // Opaque pixels are drawn without blending from now on (see QuadPainter.h).
+    void UseUnblended() { quads_.UseUnblended(); }
 
 private:
-    // A sprite as it is about to be drawn.
-    struct SpriteQuad {
-        SDL_Texture* texture = nullptr;
-        Quad quad;
-        SDL_Color color{};
-        bool opaque = false;  // the texture's pixels are all opaque
-    };
-    // The sprite's texture and screen quad; false when it draws nothing (no
-    // picture, transparent, off screen, smaller than a pixel).
-    bool PlaceSprite(const DrawItem& item, const ScreenMap& map, Log& log, SpriteQuad& out);
     void DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log);
     void DrawText(const DrawItem& item, const ScreenMap& map, Log& log);
     // Limits what follows to the clip's rectangle on screen, or lifts the limit (nullptr).
@@ -59,6 +52,8 @@ private:
     TextCache& text_;
     QuadPainter quads_;
     DrawList list_;
+    uint64_t sorts_ = 0;  // the list's sorts that sprites_ has followed
+    SpritePlacer sprites_;
     TrailRenderer trails_;
     ParticleRenderer particles_;
     SDL_Texture* white_ = nullptr;   // three white pixels square, for the fade; made at its first use

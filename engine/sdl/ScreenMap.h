@@ -43,4 +43,8 @@ struct Quad {
 // The quad of the local rectangle [x0, x1] x [y0, y1] (y up) through a local-to-screen matrix.
 Quad MapRect(const Affine& toScreen, float x0, float y0, float x1, float y1);
 
+// A quad that is upright and drawn at its texture's size (width x height
+// pixels) is moved onto whole pixels, so linear filtering cannot soften it.
+void SnapToPixels(Quad& quad, int width, int height);
+
 }  // namespace eng::sdl

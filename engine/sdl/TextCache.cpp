@@ -75,12 +75,16 @@ TextCache::Image TextCache::Render(const std::string& text, int pixelSize, bool 
         // A wrap length of 0 breaks lines only at '\n'.
         surface = ttf.TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, uint32_t(std::max(0, wrapPixels)));
     }
+    if (surface != nullptr && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = argb;
+    }
     if (surface == nullptr) return {};
-    Image image{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+    PictureTexture texture = MakePictureTexture(renderer_, surface->pixels, surface->w, surface->h, surface->pitch);
+    Image image{texture.texture, surface->w, surface->h, texture.extent};
     SDL_FreeSurface(surface);
     if (image.texture == nullptr) return {};
-    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
     return image;
 }
 

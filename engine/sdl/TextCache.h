@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include "engine/sdl/NameMap.h"
+#include "engine/sdl/PictureTexture.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -42,6 +43,7 @@ public:
         SDL_Texture* texture = nullptr;  // white text, owned by the cache; nullptr: nothing to draw
         int width = 0;                   // pixels; 0
         int height = 0;                  // pixels; 0
+        Vec2 extent{1.0f, 1.0f};         // the text's part of the texture (PictureTexture.h); all of it
     };
     // White text with an em of pixelSize pixels; lines break at '\n' and align
     // within the block. Empty when the text is empty or no font is installed (logged once).

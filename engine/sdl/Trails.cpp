@@ -21,8 +21,12 @@ void RecordTrail(Trail& trail, Vec2 position, double now, double previousDraw) {
 void TrailRenderer::Draw(SDL_Renderer* renderer, const Trail& trail, const ScreenMap& map, double now, float alpha) {
     const auto& points = trail.points;
     if (points.size() < 2 || trail.time <= 0.0f) return;
-    vertices_.clear();
-    indices_.clear();
+    // Room for every point; the ones kept are written in place, four vertices
+    // and the three quads back to the one before each.
+    if (vertices_.size() < points.size() * 4) vertices_.resize(points.size() * 4);
+    if (indices_.size() < points.size() * 18) indices_.resize(points.size() * 18);
+    SDL_Vertex* vertex = vertices_.data();
+    int* index = indices_.data();
 
     // Newest first; points closer than half a pixel to the last kept one add nothing.
     // Each point goes to the screen once: as the one behind, then as the one drawn.
@@ -52,18 +56,18 @@ void TrailRenderer::Draw(SDL_Renderer* renderer, const Trail& trail, const Scree
         for (auto [offset, color] : {std::pair{outer, edge}, std::pair{inner, core}, std::pair{-inner, core},
                                      std::pair{-outer, edge}}) {
             Vec2 v = p + normal * offset;
-            vertices_.push_back({{v.x, v.y}, color, {0.0f, 0.0f}});
+            *vertex++ = {{v.x, v.y}, color, {0.0f, 0.0f}};
         }
         if (kept > 0) {
             int b = (kept - 1) * 4, c = kept * 4;
             for (int s = 0; s < 3; ++s)
-                for (int i : {b + s, b + s + 1, c + s + 1, b + s, c + s + 1, c + s}) indices_.push_back(i);
+                for (int i : {b + s, b + s + 1, c + s + 1, b + s, c + s + 1, c + s}) *index++ = i;
         }
         last = p;
         ++kept;
     }
     if (kept < 2) return;
-    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
+    SDL_RenderGeometry(renderer, nullptr, vertices_.data(), kept * 4, indices_.data(), (kept - 1) * 18);
 }
 
 }  // namespace eng::sdl

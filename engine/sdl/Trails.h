@@ -24,7 +24,7 @@ public:
     void Draw(SDL_Renderer* renderer, const Trail& trail, const ScreenMap& map, double now, float alpha);
 
 private:
-    std::vector<SDL_Vertex> vertices_;  // kept between frames
+    std::vector<SDL_Vertex> vertices_;  // kept between frames, as large as the longest trail needed
     std::vector<int> indices_;
 };
 

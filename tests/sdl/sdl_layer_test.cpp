@@ -18,6 +18,7 @@
 #include "engine/sdl/Display.h"
 #include "engine/sdl/DrawList.h"
 #include "engine/sdl/FramePacer.h"
+#include "engine/sdl/PictureTexture.h"
 #include "engine/sdl/PointerInput.h"
 #include "engine/sdl/StraightAlpha.h"
 #include "engine/sdl/Trails.h"
@@ -428,13 +429,15 @@ TEST_F(WorldFixture, AFlatPictureDrawsFromOneTinyTextureAtEverySize) {
     std::filesystem::remove_all(dir);
 }
 
-// An opaque picture over the whole view hides the camera's background, so the
-// view is not cleared under it; where it no longer covers the view, the
-// background shows again instead of the last frame.
-TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView) {
+// A picture over the whole view that is opaque wherever the view sees it (its
+// clear rim beyond the view's edges) hides the camera's background, so the
+// view is not cleared under it; where it no longer covers the view, or its rim
+// comes into the view, the background shows again instead of the last frame.
+TEST_F(WorldFixture, ABackdropOpaqueWhereSeenStandsInForTheClearOnlyWhileItCoversTheView) {
     auto dir = std::filesystem::temp_directory_path() / "sdl_layer_backdrop";
     std::filesystem::create_directories(dir / "art");
     WriteSvg(dir / "art" / "wall.svg", 100, 100, "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>");
+    WriteSvg(dir / "art" / "rimmed.svg", 100, 100, "<rect x=\"1\" y=\"1\" width=\"98\" height=\"98\" fill=\"#00ff00\"/>");
     WriteSvg(dir / "art" / "dot.svg", 100, 100, "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#00ff00\"/>");
 
     {
@@ -456,7 +459,7 @@ TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView
     world.CreateObject("Camera").Add<Camera>().background = {1, 0, 0, 1};
     Object& wall = world.CreateObject("Wall");
     wall.SetLocalScale(Vec2{20, 20});  // 20 by 20 units: the view is 10 tall
-    wall.Add<Sprite>().picture = "wall";
+    wall.Add<Sprite>().picture = "rimmed";
     std::string error;
     DisplayOptions options;
     options.width = 108;
@@ -490,6 +493,14 @@ TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView
     EXPECT_EQ(pixel(half, 2, 2), 0xFF0000u) << "the view is cleared where the backdrop left";
     EXPECT_EQ(pixel(half, 105, 189), 0x00FF00u);
     cairo_surface_destroy(half);
+
+    wall.SetLocalPosition(Vec2{0, 0});
+    cairo_surface_destroy(shot());
+    wall.SetLocalScale(Vec2{5.65f, 20});  // 108.5 pixels wide, over the view's 108: its clear rim is in the edge pixels
+    cairo_surface_t* rim = shot();
+    EXPECT_GT(pixel(rim, 0, 96) >> 16, 0u) << "the background shows through the rim";
+    EXPECT_EQ(pixel(rim, 54, 96), 0x00FF00u);
+    cairo_surface_destroy(rim);
     std::filesystem::remove_all(dir);
 }
 
@@ -530,6 +541,18 @@ TEST_F(WorldFixture, ArtAskedForBeyondTheTextureLimitIsDrawnOnce) {
 // Frames are due on a fixed schedule: waking late from one wait does not delay
 // the frames after it, a late frame is followed at once, and a stall starts a
 // new schedule instead of a burst of frames to catch up.
+TEST(PictureTexture, SidesThatArePowersOfTwoGrowPastThem) {
+    const int cases[][2] = {{1, 3}, {2, 3}, {3, 3}, {4, 5}, {7, 7}, {16, 17}, {63, 63}, {64, 65}, {1024, 1025}};
+    for (const auto& [side, grown] : cases) EXPECT_EQ(SideWithoutPowerOfTwo(side), grown) << side;
+}
+
+TEST(PictureTexture, PaddingRepeatsTheLastColumnAndRow) {
+    // Two by two, in rows 12 bytes apart (the third pixel of each row is not the picture's).
+    const uint32_t pixels[] = {1, 2, 99, 3, 4, 99};
+    std::vector<uint32_t> padded = PadPixels(pixels, 2, 2, 12, 3, 4);
+    EXPECT_EQ(padded, (std::vector<uint32_t>{1, 2, 2, 3, 4, 4, 3, 4, 4, 3, 4, 4}));
+}
+
 TEST(FramePacer, KeepsAnAbsoluteScheduleAtTheRateAsked) {
     using namespace std::chrono;
     using Clock = FramePacer::Clock;
@@ -545,9 +568,19 @@ TEST(FramePacer, KeepsAnAbsoluteScheduleAtTheRateAsked) {
     // one after keeps to the schedule.
     EXPECT_NEAR(ms(pacer.Next(at(3 * period + 3), 60)), 3 * period + 3, 1e-3);
     EXPECT_NEAR(ms(pacer.Next(at(3 * period + 8), 60)), 4 * period, 1e-3);
+    // A frame that took 60 ms, more than two periods behind: the frames after it
+    // (5 ms of work each) follow at once until the schedule is met again, and
+    // keep to it then.
+    for (double end : {60.0, 65.0, 70.0, 75.0})
+        EXPECT_NEAR(ms(pacer.Next(at(4 * period + end), 60)), 4 * period + end, 1e-3);
+    EXPECT_NEAR(ms(pacer.Next(at(4 * period + 80), 60)), 9 * period, 1e-3);
+    EXPECT_NEAR(ms(pacer.Next(at(9 * period + 5), 60)), 10 * period, 1e-3);
     // A stall of half a second: a new schedule from there.
     EXPECT_NEAR(ms(pacer.Next(at(500), 60)), 500, 1e-3);
     EXPECT_NEAR(ms(pacer.Next(at(505), 60)), 500 + period, 1e-3);
+    // Just more than kMakeUpPeriods behind is a new schedule too.
+    EXPECT_NEAR(ms(pacer.Next(at(500 + 6 * period + 1), 60)), 500 + 6 * period + 1, 1e-3);
+    EXPECT_NEAR(ms(pacer.Next(at(500 + 6 * period + 2), 60)), 500 + 7 * period + 1, 1e-3);
     // Over many frames the rate is the one asked for.
     Clock::time_point now = at(1000), first = now;
     for (int i = 0; i < 600; ++i) now = pacer.Next(now + microseconds(700), 60) + microseconds(90);  // work, then oversleep
@@ -655,4 +688,69 @@ TEST_F(WorldFixture, AFreshSceneIsDrawnUnderItsFadeUntilTheFadeIsOver) {
     EXPECT_LT(first & 0xFF, 0x30u);
     EXPECT_EQ(drawn(11), 0x0000FFu) << "the scene alone 0.2 s after it came in";
     std::filesystem::remove(path);
+}
+
+// The renderer keeps each sprite's screen quad from the frame before and reuses
+// it only while nothing it was made from changed: the sprite's own move, its
+// parent's, a new picture, a new tint and the camera's move each show at once,
+// and so does a sprite that keeps still while the draw list is sorted anew.
+TEST_F(WorldFixture, AKeptSpriteQuadIsRemadeWhenWhatItShowsChanges) {
+    auto dir = std::filesystem::temp_directory_path() / "sdl_layer_kept";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "art");
+    WriteSvg(dir / "art" / "white.svg", 100, 100, "<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/>");
+    WriteSvg(dir / "art" / "green.svg", 100, 100, "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>");
+
+    world.fixedStep = true;
+    Object& camera = world.CreateObject("Camera");
+    camera.Add<Camera>().background = {0, 0, 0, 1};
+    Object& holder = world.CreateObject("Holder");
+    Object& block = world.CreateObject("Block", &holder);
+    block.SetLocalScale(Vec2{0.5f, 0.5f});  // about 10 pixels square: the view is 10 units over 192 pixels
+    Sprite& sprite = block.Add<Sprite>();
+    sprite.picture = "white";
+    DisplayOptions options;
+    options.width = 108;
+    options.height = 192;
+    options.offscreen = true;
+    options.assetsDir = dir.string();
+    std::string error;
+    auto display = Display::Open(options, error);
+    ASSERT_NE(display, nullptr) << error;
+    auto path = (dir / "frame.png").string();
+    // The colour at the view's centre and at the world point (1, 2), 19.2 pixels a unit from it.
+    auto drawn = [&] {
+        world.Frame({}, 0.0);
+        display->Draw(world);
+        display->Present();
+        EXPECT_TRUE(display->SaveScreenshot(path, error)) << error;
+        Shot shot(path);
+        return std::pair{shot.pixel(54, 96), shot.pixel(73, 58)};
+    };
+    const auto black = 0x000000u, white = 0xFFFFFFu;
+    EXPECT_EQ(drawn(), (std::pair{white, black}));
+    EXPECT_EQ(drawn(), (std::pair{white, black})) << "the same frame again, from what was kept";
+
+    block.SetLocalPosition(Vec2{1, 2});
+    EXPECT_EQ(drawn(), (std::pair{black, white})) << "its own move";
+    block.SetLocalPosition(Vec2{0, 0});
+    holder.SetLocalPosition(Vec2{1, 2});
+    EXPECT_EQ(drawn(), (std::pair{black, white})) << "its parent's move";
+    sprite.picture = "green";
+    EXPECT_EQ(drawn(), (std::pair{black, 0x00FF00u})) << "another picture";
+    sprite.color = {1, 0, 0, 1};
+    EXPECT_EQ(drawn(), (std::pair{black, black})) << "green tinted red is black";
+    sprite.picture = "white";
+    EXPECT_EQ(drawn(), (std::pair{black, 0xFF0000u})) << "white tinted red";
+    camera.SetLocalPosition(Vec2{1, 2});
+    EXPECT_EQ(drawn(), (std::pair{0xFF0000u, black})) << "the camera followed it to the centre";
+
+    // A sprite drawn before it takes the first slot of the list, and every slot moves.
+    Object& under = world.CreateObject("Under");
+    under.SetLayer(-1);
+    under.SetLocalPosition(Vec2{2, 4});
+    under.SetLocalScale(Vec2{0.5f, 0.5f});
+    under.Add<Sprite>().picture = "green";
+    EXPECT_EQ(drawn(), (std::pair{0xFF0000u, 0x00FF00u})) << "both, each where it stands";
+    std::filesystem::remove_all(dir);
 }
