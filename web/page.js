@@ -178,6 +178,10 @@
   // rather than after them, ahead of the game's start.
   const storageProbed = new Promise(probeStorage);
 
+  // Mounts the save's folder and reads it in from IndexedDB. It runs when the
+  // program's script has set up its file system, while the program itself is
+  // still being instantiated (the file system needs nothing of it), and the
+  // game starts once the folder is read.
   function mountSave() {
     const FS = Module.FS;
     FS.mkdir("/memory");
@@ -202,7 +206,7 @@
     arguments: args,
     mirefenPage: page,
     mirefenArt: new MirefenArt(),
-    preRun: [mountSave],
+    preInit: [mountSave],
     onRuntimeInitialized: () => {
       text.textContent = "Starting…";
       Module.mirefenArt.readFolder(Module.FS, "/assets/art");
