@@ -22,6 +22,10 @@ constexpr int kFlatSide = 3;
 // feature that leaves no trace on it would be far under a pixel's hundredth.
 constexpr int kFlatProbe = 32;
 
+// Rasters of fewer pixels are not tiled: the part of a small one that shows is
+// rarely opaque where the whole is not, and the fill it could save is small.
+constexpr int kSmallestTiled = 128 * 128;
+
 // Every pixel's alpha is 255. Most art has a clear corner, where this stops at once.
 bool AllOpaque(const uint32_t* pixels, int width, int height, int stride) {
     for (int y = 0; y < height; ++y) {
@@ -156,10 +160,7 @@ ArtCache::Image ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& lo
         made.opaque = picture.flatOpaque;
         made.extent = picture.flat.extent;
     } else {
-        PictureTexture texture = Rasterise(picture, made.width, made.height, log, made.opaque);
-        if (texture.texture == nullptr) return {};
-        made.texture = texture.texture;
-        made.extent = texture.extent;
+        if (!Rasterise(picture, made, log)) return {};
         made.bytes = size_t(made.width) * size_t(made.height) * 4u;
     }
     EvictTo(budget_ > made.bytes ? budget_ - made.bytes : 0);
@@ -172,25 +173,35 @@ ArtCache::Image ArtCache::Texture(Picture& picture, float pixelsPerUnit, Log& lo
 
 ArtCache::Image ArtCache::Show(const Picture& picture, Raster& raster) {
     return {raster.texture != nullptr ? raster.texture : picture.flat.texture, raster.width, raster.height, raster.opaque,
-            raster.extent, &raster};
+            raster.extent, raster.tiles.get(), &raster};
 }
 
-PictureTexture ArtCache::Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque) {
-    if (CachedPixels cached; disk_.LoadPixels(picture.name, picture.stamp, width, height, cached))
-        return Upload(cached.data(), width, height, width * 4, log, opaque);
-    if (!Parse(picture, log)) return {};
-    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-    if (std::string why; !picture.svg->Render(width, height, pixels.data(), why)) {
-        log.Write("could not draw a picture: " + why);
-        return {};
+bool ArtCache::Rasterise(Picture& picture, Raster& made, Log& log) {
+    const int width = made.width, height = made.height;
+    PictureTexture texture;
+    if (CachedPixels cached; disk_.LoadPixels(picture.name, picture.stamp, width, height, cached)) {
+        texture = Upload(cached.data(), width, height, width * 4, log, made.opaque, &made.tiles);
+    } else {
+        if (!Parse(picture, log)) return false;
+        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+        if (std::string why; !picture.svg->Render(width, height, pixels.data(), why)) {
+            log.Write("could not draw a picture: " + why);
+            return false;
+        }
+        StraightenAlpha(pixels.data(), width, height, width);
+        disk_.StorePixels(picture.name, picture.stamp, width, height, pixels.data(), width);
+        texture = Upload(pixels.data(), width, height, width * 4, log, made.opaque, &made.tiles);
     }
-    StraightenAlpha(pixels.data(), width, height, width);
-    disk_.StorePixels(picture.name, picture.stamp, width, height, pixels.data(), width);
-    return Upload(pixels.data(), width, height, width * 4, log, opaque);
+    made.texture = texture.texture;
+    made.extent = texture.extent;
+    return made.texture != nullptr;
 }
 
-PictureTexture ArtCache::Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque) {
+PictureTexture ArtCache::Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque,
+                                std::shared_ptr<const AlphaTiles>* tiles) {
     opaque = AllOpaque(pixels, width, height, stride);
+    if (tiles != nullptr && !opaque && width * height >= kSmallestTiled)
+        *tiles = std::make_shared<const AlphaTiles>(pixels, width, height, stride / 4);
     PictureTexture texture = MakePictureTexture(renderer_, pixels, width, height, stride);
     if (texture.texture == nullptr) log.Write(std::string("could not make a texture for a picture: ") + SDL_GetError());
     return texture;

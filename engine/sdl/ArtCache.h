@@ -23,6 +23,7 @@
 #include <SDL.h>
 
 #include "engine/core/Math.h"
+#include "engine/sdl/AlphaTiles.h"
 #include "engine/sdl/NameMap.h"
 #include "engine/sdl/PictureTexture.h"
 #include "engine/sdl/RasterCache.h"
@@ -55,6 +56,7 @@ public:
         int height = 0;                  //   picture's tiny texture stands for a raster of this size
         bool opaque = false;             // every pixel fully opaque: may be drawn without blending
         Vec2 extent{1.0f, 1.0f};         // the raster's part of the texture (PictureTexture.h); all of it
+        const AlphaTiles* tiles = nullptr;  // where a large raster that is not all opaque is opaque; none
         Raster* raster = nullptr;        // the raster it is, while version() stands; none
     };
     // A raster drawn at `pixelsPerUnit` screen pixels per world unit of the
@@ -82,6 +84,7 @@ public:
         uint64_t lastUsed = 0;           // frame number of its last draw; 0
         bool opaque = false;             // every pixel fully opaque: may be drawn without blending; false
         Vec2 extent{1.0f, 1.0f};         // its part of the texture (PictureTexture.h); all of it
+        std::shared_ptr<const AlphaTiles> tiles;  // where it is opaque, when it is large and not all opaque; none
     };
     struct Picture {
         std::string name;              // art name; empty
@@ -102,13 +105,16 @@ public:
 
 private:
     static Image Show(const Picture& picture, Raster& raster);
-    // The raster's texture, and whether all its pixels are opaque.
-    PictureTexture Rasterise(Picture& picture, int width, int height, Log& log, bool& opaque);
+    // The raster's texture, and what is known of its pixels; false when it could not be made.
+    bool Rasterise(Picture& picture, Raster& made, Log& log);
     // Parses the file; on its first parse notes its size in the disk cache.
     bool Parse(Picture& picture, Log& log);
     // Draws a small raster of the picture to tell whether it is flat, before its first raster is made.
     bool LearnWhetherFlat(Picture& picture, Log& log);
-    PictureTexture Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque);
+    // A texture of the pixels, and whether they are all opaque; where they are,
+    // too, when `tiles` is given and the raster is large enough to gain by it.
+    PictureTexture Upload(const uint32_t* pixels, int width, int height, int stride, Log& log, bool& opaque,
+                          std::shared_ptr<const AlphaTiles>* tiles = nullptr);
     void EvictTo(size_t budget);
 
     SDL_Renderer* renderer_;

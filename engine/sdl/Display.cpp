@@ -227,6 +227,8 @@ void Display::Present() {
     } else {
         SDL_RenderPresent(renderer_);
     }
+    // The first frame is on screen: the driver's unblended drawing may be compiled now (WarmUp).
+    scene_->UseUnblended();
 }
 
 bool Display::SaveScreenshot(const std::string& pngPath, std::string& error) {

@@ -79,9 +79,10 @@ public:
 
     // Has a software graphics driver compile, once the first frame is on screen,
     // code that later frames need and the first frame did not: unblended drawing
-    // (an opaque backdrop), and blended drawing after it, which the driver
-    // compiles anew (llvmpipe with an empty driver cache: some 80 ms), and
-    // untextured blended drawing (the trails), which a first visit to the pond
+    // (opaque pictures: the first frame blends everything, and Present lets the
+    // frames after it draw them unblended), and blended drawing after it, which
+    // the driver compiles anew (llvmpipe with an empty driver cache: some 80 ms),
+    // and untextured blended drawing (the trails), which a first visit to the pond
     // met on its second frame (50-70 ms). It draws a tiny picture into one pixel
     // of the view, which the next Draw covers, and a transparent corner.
     // Nothing is drawn ahead of the first frame: llvmpipe compiles its vertex

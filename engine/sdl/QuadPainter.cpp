@@ -1,6 +1,9 @@
 #include "engine/sdl/QuadPainter.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/sdl/AlphaTiles.h"
 
 namespace eng::sdl {
 
@@ -9,21 +12,49 @@ namespace {
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
+// The texture's x axis runs along the screen's x axis (either way) and its y axis along the screen's y.
+bool Upright(const Quad& q) {
+    return std::fabs(q.corner[0].y - q.corner[1].y) < 1e-3f && std::fabs(q.corner[0].x - q.corner[3].x) < 1e-3f;
+}
+
 }  // namespace
 
 QuadPainter::QuadPainter(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    unblended_ = software_;
 }
 
-void QuadPainter::Draw(SDL_Texture* texture, const Quad& q, SDL_Color color, bool opaque, Vec2 extent) const {
-    if (opaque) SDL_SetTextureBlendMode(texture, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+bool QuadPainter::OpaqueWhereDrawn(const Quad& q, SDL_Color color, const TexturePixels& pixels) const {
+    if (color.a != 255) return false;
+    if (pixels.opaque) return true;
+    if (pixels.tiles == nullptr || !Upright(q)) return false;
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer_, &view);
+    Vec2 lo, hi;
+    q.Bounds(lo, hi);
+    float x0 = std::max(lo.x, 0.0f), x1 = std::min(hi.x, float(view.w));
+    float y0 = std::max(lo.y, 0.0f), y1 = std::min(hi.y, float(view.h));
+    float across = q.corner[1].x - q.corner[0].x, down = q.corner[3].y - q.corner[0].y;
+    if (!(x1 > x0 && y1 > y0) || std::fabs(across) < 1e-3f || std::fabs(down) < 1e-3f) return false;
+    // The part of the texture under that rectangle, in its pixels.
+    float u0 = (x0 - q.corner[0].x) / across * float(pixels.width), u1 = (x1 - q.corner[0].x) / across * float(pixels.width);
+    float v0 = (y0 - q.corner[0].y) / down * float(pixels.height), v1 = (y1 - q.corner[0].y) / down * float(pixels.height);
+    // Linear filtering reads the pixels beside each sample point too: one more
+    // on each side, and one for rounding.
+    return pixels.tiles->Opaque(int(std::floor(std::min(u0, u1))) - 2, int(std::floor(std::min(v0, v1))) - 2,
+                                int(std::ceil(std::max(u0, u1))) + 1, int(std::ceil(std::max(v0, v1))) + 1);
+}
+
+void QuadPainter::Draw(SDL_Texture* texture, const Quad& q, SDL_Color color, const TexturePixels& pixels) const {
+    if (pixels.opaque || pixels.tiles != nullptr)
+        SDL_SetTextureBlendMode(texture, unblended_ && OpaqueWhereDrawn(q, color, pixels) ? SDL_BLENDMODE_NONE
+                                                                                          : SDL_BLENDMODE_BLEND);
     // Upright quads the software renderer already copies as rectangles, with filtering.
-    bool upright = std::fabs(q.corner[0].y - q.corner[1].y) < 1e-3f && std::fabs(q.corner[0].x - q.corner[3].x) < 1e-3f &&
-                   q.corner[1].x > q.corner[0].x && q.corner[3].y > q.corner[0].y;
+    bool upright = Upright(q) && q.corner[1].x > q.corner[0].x && q.corner[3].y > q.corner[0].y;
     if (software_ && !upright && DrawRotated(texture, q, color)) return;
-    const float u[4] = {0.0f, extent.x, extent.x, 0.0f};
-    const float v[4] = {0.0f, 0.0f, extent.y, extent.y};
+    const float u[4] = {0.0f, pixels.extent.x, pixels.extent.x, 0.0f};
+    const float v[4] = {0.0f, 0.0f, pixels.extent.y, pixels.extent.y};
     static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) vertices[i] = {{q.corner[i].x, q.corner[i].y}, color, {u[i], v[i]}};

@@ -1,9 +1,13 @@
 #pragma once
 // Draws a texture onto a screen-space quad, tinted by a vertex colour.
 //
-// A fully opaque texture drawn at full alpha is drawn without blending: it hides
-// what is under it either way, and a software graphics driver fills unblended
-// pixels much faster.
+// Where every pixel a draw shows is fully opaque and drawn at full alpha, it is
+// drawn without blending: it hides what is under it either way, and a software
+// graphics driver fills unblended pixels much faster. That is known of a whole
+// texture (its pixels are all opaque), or, for a large raster, of the part of it
+// an upright quad shows in the view (AlphaTiles). The first frame blends all
+// the same: the driver compiles its unblended drawing after the first present
+// (Display::WarmUp), so the first frame does not wait for that.
 //
 // Quads go through SDL_RenderGeometry, which filters linearly on accelerated
 // renderers. The software renderer (offscreen screenshots, and the fallback
@@ -16,13 +20,29 @@
 
 namespace eng::sdl {
 
+class AlphaTiles;
+
+// What is known of a texture's pixels.
+struct TexturePixels {
+    int width = 0;                      // the raster's size in pixels; 0
+    int height = 0;                     //   (a flat picture's tiny texture stands for a raster of this size)
+    bool opaque = false;                // every pixel fully opaque; false
+    const AlphaTiles* tiles = nullptr;  // where it is wholly opaque; not known
+    Vec2 extent{1.0f, 1.0f};            // the picture's part of the texture, in texture coordinates
+                                        //   (PictureTexture.h); all of it
+};
+
 class QuadPainter {
 public:
     explicit QuadPainter(SDL_Renderer* renderer);
-    // opaque: every pixel of the texture is fully opaque. extent: the part of
-    // the texture the picture fills, in texture coordinates (PictureTexture.h).
-    void Draw(SDL_Texture* texture, const Quad& quad, SDL_Color color, bool opaque = false,
-              Vec2 extent = {1.0f, 1.0f}) const;
+    // A texture whose pixels are not known (text) is drawn as it is set up, blended;
+    // only its picture's part (`extent`) is drawn.
+    void Draw(SDL_Texture* texture, const Quad& quad, SDL_Color color, const TexturePixels& pixels = {}) const;
+    // Whether every pixel the quad draws in the renderer's viewport is fully
+    // opaque (its colour's alpha included), so it hides what is under it.
+    bool OpaqueWhereDrawn(const Quad& quad, SDL_Color color, const TexturePixels& pixels) const;
+    // Opaque pixels are drawn without blending from now on.
+    void UseUnblended() { unblended_ = true; }
 
 private:
     // The quad as a rotated copy; false when it is not a rectangle (a sheared quad).
@@ -31,6 +51,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    bool unblended_ = false;  // opaque pixels drawn unblended: from the start on the software renderer, which compiles nothing
 };
 
 }  // namespace eng::sdl

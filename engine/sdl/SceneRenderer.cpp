@@ -83,14 +83,15 @@ void SceneRenderer::Draw(World& world, Vec2 viewSize) {
     }
     const std::vector<DrawItem>& items = list_.items();
 
-    // An opaque backdrop over the whole view hides the background colour: the
-    // view is cleared only when something could show through.
+    // A backdrop over the whole view that is opaque wherever it is seen hides
+    // the background colour: the view is cleared only when something could show through.
     size_t first = 0;
     const SpriteQuad* backdrop = nullptr;
     if (!items.empty() && items[0].kind == DrawKind::Sprite && !items[0].clipped)
         backdrop = sprites_.Place(items[0], map, world.log());
-    if (backdrop != nullptr && backdrop->opaque && backdrop->color.a == 255 && CoversView(backdrop->quad, viewSize)) {
-        quads_.Draw(backdrop->texture, backdrop->quad, backdrop->color, true, backdrop->extent);
+    if (backdrop != nullptr && CoversView(backdrop->quad, viewSize) &&
+        quads_.OpaqueWhereDrawn(backdrop->quad, backdrop->color, backdrop->pixels)) {
+        quads_.Draw(backdrop->texture, backdrop->quad, backdrop->color, backdrop->pixels);
         first = 1;
     } else {
         SDL_Color bg = ToSdlColor(cam != nullptr ? cam->background : Camera{}.background);
@@ -178,8 +179,7 @@ void SceneRenderer::SetClip(const ClipBox* clip, const ScreenMap& map) {
 }
 
 void SceneRenderer::DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log) {
-    if (const SpriteQuad* s = sprites_.Place(item, map, log))
-        quads_.Draw(s->texture, s->quad, s->color, s->opaque, s->extent);
+    if (const SpriteQuad* s = sprites_.Place(item, map, log)) quads_.Draw(s->texture, s->quad, s->color, s->pixels);
 }
 
 void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& log) {
@@ -215,10 +215,10 @@ void SceneRenderer::DrawText(const DrawItem& item, const ScreenMap& map, Log& lo
         for (float dx : {-0.5f * drop, 0.0f, 0.5f * drop}) {
             Quad shadow = quad;
             for (Vec2& c : shadow.corner) c = c + Vec2{dx, drop};
-            quads_.Draw(image.texture, shadow, shade, false, image.extent);
+            quads_.Draw(image.texture, shadow, shade, {.extent = image.extent});
         }
     }
-    quads_.Draw(image.texture, quad, color, false, image.extent);
+    quads_.Draw(image.texture, quad, color, {.extent = image.extent});
 }
 
 }  // namespace eng::sdl

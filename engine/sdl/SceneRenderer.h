@@ -36,6 +36,8 @@ public:
     // Draws into the renderer's current target, which is viewSize pixels.
     void Draw(World& world, Vec2 viewSize);
     void ReleaseTextures();
+    // Opaque pixels are drawn without blending from now on (see QuadPainter.h).
+    void UseUnblended() { quads_.UseUnblended(); }
 
 private:
     void DrawSprite(const DrawItem& item, const ScreenMap& map, Log& log);

@@ -81,7 +81,7 @@ bool SpritePlacer::PlaceAfresh(const DrawItem& item, const ScreenMap& map, Log& 
     const ArtCache::Image& image = kept.image;
     if (image.texture == nullptr) return false;
     SnapToPixels(quad, image.width, image.height);
-    kept.placed = {image.texture, quad, color, image.opaque, image.extent};
+    kept.placed = {image.texture, quad, color, {image.width, image.height, image.opaque, image.tiles, image.extent}};
     return true;
 }
 

@@ -18,6 +18,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/sdl/ArtCache.h"
+#include "engine/sdl/QuadPainter.h"
 #include "engine/sdl/ScreenMap.h"
 
 namespace eng {
@@ -33,8 +34,7 @@ struct SpriteQuad {
     SDL_Texture* texture = nullptr;  // owned by the art cache
     Quad quad;                       // view pixels
     SDL_Color color{};               // tint and opacity
-    bool opaque = false;             // the texture's pixels are all opaque
-    Vec2 extent{1.0f, 1.0f};         // the picture's part of the texture
+    TexturePixels pixels;            // what is known of the texture's pixels, and the picture's part of it
 };
 
 class SpritePlacer {

@@ -429,13 +429,15 @@ TEST_F(WorldFixture, AFlatPictureDrawsFromOneTinyTextureAtEverySize) {
     std::filesystem::remove_all(dir);
 }
 
-// An opaque picture over the whole view hides the camera's background, so the
-// view is not cleared under it; where it no longer covers the view, the
-// background shows again instead of the last frame.
-TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView) {
+// A picture over the whole view that is opaque wherever the view sees it (its
+// clear rim beyond the view's edges) hides the camera's background, so the
+// view is not cleared under it; where it no longer covers the view, or its rim
+// comes into the view, the background shows again instead of the last frame.
+TEST_F(WorldFixture, ABackdropOpaqueWhereSeenStandsInForTheClearOnlyWhileItCoversTheView) {
     auto dir = std::filesystem::temp_directory_path() / "sdl_layer_backdrop";
     std::filesystem::create_directories(dir / "art");
     WriteSvg(dir / "art" / "wall.svg", 100, 100, "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>");
+    WriteSvg(dir / "art" / "rimmed.svg", 100, 100, "<rect x=\"1\" y=\"1\" width=\"98\" height=\"98\" fill=\"#00ff00\"/>");
     WriteSvg(dir / "art" / "dot.svg", 100, 100, "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#00ff00\"/>");
 
     {
@@ -457,7 +459,7 @@ TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView
     world.CreateObject("Camera").Add<Camera>().background = {1, 0, 0, 1};
     Object& wall = world.CreateObject("Wall");
     wall.SetLocalScale(Vec2{20, 20});  // 20 by 20 units: the view is 10 tall
-    wall.Add<Sprite>().picture = "wall";
+    wall.Add<Sprite>().picture = "rimmed";
     std::string error;
     DisplayOptions options;
     options.width = 108;
@@ -491,6 +493,14 @@ TEST_F(WorldFixture, AnOpaqueBackdropStandsInForTheClearOnlyWhileItCoversTheView
     EXPECT_EQ(pixel(half, 2, 2), 0xFF0000u) << "the view is cleared where the backdrop left";
     EXPECT_EQ(pixel(half, 105, 189), 0x00FF00u);
     cairo_surface_destroy(half);
+
+    wall.SetLocalPosition(Vec2{0, 0});
+    cairo_surface_destroy(shot());
+    wall.SetLocalScale(Vec2{5.65f, 20});  // 108.5 pixels wide, over the view's 108: its clear rim is in the edge pixels
+    cairo_surface_t* rim = shot();
+    EXPECT_GT(pixel(rim, 0, 96) >> 16, 0u) << "the background shows through the rim";
+    EXPECT_EQ(pixel(rim, 54, 96), 0x00FF00u);
+    cairo_surface_destroy(rim);
     std::filesystem::remove_all(dir);
 }
 
