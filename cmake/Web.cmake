@@ -58,7 +58,7 @@ file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/
 set_property(TARGET mirefen APPEND PROPERTY LINK_DEPENDS ${WEB_ASSET_FILES} "${CMAKE_SOURCE_DIR}/engine/web/sdl_helpers.js")
 # SDL's Emscripten code needs a few of Emscripten's own helpers (see sdl_helpers.js).
 set(WEB_SDL_LINK_OPTIONS "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/web/sdl_helpers.js"
-    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=mirefen_sdl_helpers)
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=mirefen_sdl_helpers -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0)
 target_link_options(mirefen PRIVATE
   -fexceptions
   -sENVIRONMENT=web

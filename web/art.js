@@ -2,9 +2,11 @@
 // decoded into an image when a frame first wants it (the game holds that
 // frame's picture until it is: a browser decodes images only asynchronously),
 // and after the first picture is up the rest are decoded a few at a time
-// between frames, so that later scenes seldom wait. The game asks for rasters
-// at the sizes it draws them (engine/web/SvgPicture.cpp), which the browser
-// renders from the vector shapes.
+// between frames, so that later scenes seldom wait. The pictures the game's
+// first frame wants (web/first-art.txt) are decoded sooner still: straight from
+// the packed files, while the program is still downloading and compiling. The
+// game asks for rasters at the sizes it draws them (engine/web/SvgPicture.cpp),
+// which the browser renders from the vector shapes.
 "use strict";
 
 // Pictures whose decoding starts in one animation frame after the first picture.
@@ -17,6 +19,8 @@ function MirefenArt() {
   this.left = [];        // indices not yet asked for, decoded in slices later
   this.firstAsked = false;
   this.firstDone = false;
+  this.wanted = new Set();  // paths the frames asked for until the first picture was shown
+  this.shown = false;
   this.canvas = document.createElement("canvas");
   this.context = null;
 }
@@ -31,16 +35,45 @@ function svgSize(text) {
   return width && height ? { width: parseFloat(width[1]), height: parseFloat(height[1]) } : null;
 }
 
-// Reads the pictures of the file system folder `dir` (no decoding yet).
+// Adds the picture at `path` (no decoding yet) unless it is in; its index.
+MirefenArt.prototype.add = function (path, text) {
+  if (this.byPath.has(path)) return this.byPath.get(path);
+  const index = this.pictures.length;
+  this.byPath.set(path, index);
+  this.left.push(index);
+  this.pictures.push({ path: path, text: text, image: null, started: false, failed: false });
+  return index;
+};
+
+// Reads the pictures of the file system folder `dir` that are not in yet.
 MirefenArt.prototype.readFolder = function (FS, dir) {
   const names = FS.readdir(dir).filter((name) => name.endsWith(".svg")).sort();
   for (const name of names) {
     const path = dir + "/" + name;
-    this.byPath.set(path, this.pictures.length);
-    this.left.push(this.pictures.length);
-    this.pictures.push({ path: path, text: FS.readFile(path, { encoding: "utf8" }), image: null, started: false,
-                         failed: false });
+    if (!this.byPath.has(path)) this.add(path, FS.readFile(path, { encoding: "utf8" }));
   }
+};
+
+// Starts decoding the pictures of `first` ({ path, start, end }: where the
+// packed files, `packed`, hold each) before the program has its file system.
+MirefenArt.prototype.decodeFirst = function (packed, first) {
+  const bytes = new Uint8Array(packed);
+  const utf8 = new TextDecoder();
+  for (const picture of first) {
+    if (picture.end > bytes.length || picture.start > picture.end) continue;  // not this build's packed files
+    this.decode(this.add(picture.path, utf8.decode(bytes.subarray(picture.start, picture.end))));
+  }
+};
+
+// The paths the frames asked for until the first picture was shown, in name
+// order: what web/first-art.txt should name.
+MirefenArt.prototype.firstWanted = function () {
+  return [...this.wanted].sort();
+};
+
+// Called when the first picture is shown.
+MirefenArt.prototype.pictureShown = function () {
+  this.shown = true;
 };
 
 // Starts decoding picture `index` unless it has been started.
@@ -48,7 +81,7 @@ MirefenArt.prototype.decode = function (index) {
   const picture = this.pictures[index];
   if (picture.started) return;
   picture.started = true;
-  // The page's way to its first picture: the first decode asked for, and the
+  // The page's way to its first picture: the first decode started, and the
   // first time none is left under way (the first frame's pictures are in).
   if (this.pending === 0 && !this.firstAsked) {
     this.firstAsked = true;
@@ -83,6 +116,7 @@ MirefenArt.prototype.ready = function (paths) {
   for (const path of paths.split("\n")) {
     const index = this.byPath.get(path);
     if (index === undefined) continue;
+    if (!this.shown) this.wanted.add(path);
     const picture = this.pictures[index];
     if (picture.image || picture.failed) continue;
     this.decode(index);
@@ -128,17 +162,24 @@ MirefenArt.prototype.render = function (index, width, height, heap, out) {
   ctx.clearRect(0, 0, width, height);
   ctx.drawImage(image, 0, 0, width, height);
   const rgba = ctx.getImageData(0, 0, width, height).data;
+  // The canvas's bytes are R, G, B, A in memory: read as little-endian words,
+  // 0xAABBGGRR. Most of a background is opaque, which needs only its red and
+  // blue swapped; only the rest is premultiplied.
+  const from = new Uint32Array(rgba.buffer, rgba.byteOffset, width * height);
   const words = new Uint32Array(heap.buffer, out, width * height);
-  for (let i = 0, p = 0; i < words.length; ++i, p += 4) {
-    const a = rgba[p + 3];
-    if (a === 0) {
+  for (let i = 0; i < words.length; ++i) {
+    const v = from[i];
+    const a = v >>> 24;
+    if (a === 255) {
+      words[i] = ((v & 0xff00ff00) | ((v & 0xff) << 16) | ((v >>> 16) & 0xff)) >>> 0;
+    } else if (a === 0) {
       words[i] = 0;
-      continue;
+    } else {
+      const r = ((v & 0xff) * a + 127) / 255 | 0;
+      const g = (((v >>> 8) & 0xff) * a + 127) / 255 | 0;
+      const b = (((v >>> 16) & 0xff) * a + 127) / 255 | 0;
+      words[i] = ((a << 24) | (r << 16) | (g << 8) | b) >>> 0;
     }
-    const r = (rgba[p] * a + 127) / 255 | 0;
-    const g = (rgba[p + 1] * a + 127) / 255 | 0;
-    const b = (rgba[p + 2] * a + 127) / 255 | 0;
-    words[i] = ((a << 24) | (r << 16) | (g << 8) | b) >>> 0;
   }
   return true;
 };

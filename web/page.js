@@ -94,6 +94,7 @@
       if (window.mirefen.firstScene === null) window.mirefen.firstScene = scene;
       if (window.mirefen.firstFrameAt === null && presented) {
         window.mirefen.firstFrameAt = performance.now();
+        Module.mirefenArt.pictureShown();
         loading.hidden = true;
         document.body.dataset.state = "playing";
       }
@@ -173,11 +174,19 @@
     };
   }
 
+  // The trial write runs while the program and the packed files download,
+  // rather than after them, ahead of the game's start.
+  const storageProbed = new Promise(probeStorage);
+
+  // Mounts the save's folder and reads it in from IndexedDB. It runs when the
+  // program's script has set up its file system, while the program itself is
+  // still being instantiated (the file system needs nothing of it), and the
+  // game starts once the folder is read.
   function mountSave() {
     const FS = Module.FS;
     FS.mkdir("/memory");
     Module.addRunDependency("save");
-    probeStorage((usable) => {
+    storageProbed.then((usable) => {
       if (!usable) {
         page.storageRefused = true;
         Module.removeRunDependency("save");
@@ -197,7 +206,7 @@
     arguments: args,
     mirefenPage: page,
     mirefenArt: new MirefenArt(),
-    preRun: [mountSave],
+    preInit: [mountSave],
     onRuntimeInitialized: () => {
       text.textContent = "Starting…";
       Module.mirefenArt.readFolder(Module.FS, "/assets/art");
@@ -269,12 +278,16 @@
   // The program and the packed files download together; the program's script
   // runs once the files are here (its loader takes them synchronously).
   let packedFiles = null;
+  // Where the packed files hold the first frame's pictures (index.html, written by scripts/web).
+  const firstArt = JSON.parse(document.getElementById("first-art").textContent);
   const program = fetchWithProgress("mirefen.wasm", "wasm");
   program.catch(() => {});  // reported when the script asks for it, or the files' failure first
   fetchWithProgress("mirefen.data", "data")
     .then((files) => {
       performance.mark("mirefen-files-in");
       packedFiles = files.buffer;
+      // The first frame's pictures decode while the program downloads and compiles.
+      Module.mirefenArt.decodeFirst(packedFiles, firstArt);
       const script = document.createElement("script");
       script.src = ofThisBuild("mirefen.js");
       script.onerror = () => window.mirefenScriptMissing("mirefen.js");

@@ -47,6 +47,7 @@ struct WebRun {
     Session session;
     long frame = 0;
     double last = 0.0;
+    bool pictureShown = false;  // a frame has presented a picture
     bool finished = false;
 };
 
@@ -132,10 +133,14 @@ void Frame(void* arg) {
     if (!presented) return;
     DecodeMoreArt();
     // The browser plays nothing before the first tap anyway: the output opens
-    // with the first picture, and takes the sounds started before it from where
-    // they have reached. One more sound is rendered after each picture.
-    if (!s.mixer) OpenSound(s);
-    else s.sounds.RenderNext();
+    // in the frame after the first picture, and takes the sounds started before
+    // it from where they have reached. Not in the first picture's own frame:
+    // opening it takes tens of milliseconds, and the browser shows a frame's
+    // picture only once the frame is over. One more sound is rendered after
+    // each picture.
+    if (s.mixer) s.sounds.RenderNext();
+    else if (run.pictureShown) OpenSound(s);
+    run.pictureShown = true;
 }
 
 int Start(WebRun& run, int argc, char** argv) {

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <type_traits>
 
+#include "engine/core/FileText.h"
 #include "engine/core/JsonAccess.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -77,11 +76,8 @@ struct PlacedParser : nlohmann::detail::json_sax_dom_parser<json> {
 }  // namespace
 
 JsonDocument ReadJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    std::string text;
+    if (!ReadFileText(path, text)) throw LoadError(path + ": cannot be read");
     if (auto deep = TooDeep(text))
         throw LoadError(Where(path, text, *deep) + ": nested deeper than " + std::to_string(kDeepestJson) + " levels");
     JsonDocument document;

@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "engine/core/ClipCache.h"
+#include "engine/core/FileText.h"
 #include "engine/core/SoundRecipe.h"
 
 namespace eng {
@@ -36,15 +35,9 @@ bool ListRecipes(const std::string& folder, std::vector<std::filesystem::path>& 
 }
 
 bool ReadRecipe(const std::filesystem::path& file, std::string& text, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.filename().string() + ": cannot open the file";
-        return false;
-    }
-    std::ostringstream read;
-    read << in.rdbuf();
-    text = read.str();
-    return true;
+    if (ReadFileText(file.string(), text)) return true;
+    error = file.filename().string() + ": cannot open the file";
+    return false;
 }
 
 bool ParseNamed(const std::string& name, const std::string& text, sound::Recipe& recipe, std::string& error) {

@@ -1,11 +1,13 @@
 // Reads the line-based sound recipe format (docs/sounds.md) into a Recipe.
 #include "engine/core/SoundRecipe.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace eng::sound {
 namespace {
@@ -90,15 +92,27 @@ std::string ValueCount(int lo, int hi) {
     return std::to_string(lo) + " or " + std::to_string(hi) + " values";
 }
 
+// The words of a line, split at white space. Not through a string stream: in
+// the browser build that costs a call out through JavaScript per character.
+std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    for (size_t i = 0; i < text.size();) {
+        while (i < text.size() && space(text[i])) ++i;
+        size_t start = i;
+        while (i < text.size() && !space(text[i])) ++i;
+        if (i > start) words.emplace_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
 class Parser {
 public:
     Parser(Recipe& recipe, RecipeError& error) : recipe_(recipe), error_(error) {}
 
     bool Line(int number, const std::string& text) {
         line_ = number;
-        std::istringstream words(text.substr(0, text.find('#')));
-        std::vector<std::string> tokens;
-        for (std::string word; words >> word;) tokens.push_back(word);
+        std::vector<std::string> tokens = Words(std::string_view(text).substr(0, text.find('#')));
         if (tokens.empty()) return true;
         const std::string keyword = tokens[0];
         tokens.erase(tokens.begin());
@@ -227,10 +241,12 @@ private:
 bool ParseRecipe(const std::string& text, Recipe& recipe, RecipeError& error) {
     recipe = Recipe{};
     Parser parser(recipe, error);
-    std::istringstream lines(text);
     int number = 0;
-    for (std::string line; std::getline(lines, line);)
-        if (!parser.Line(++number, line)) return false;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        if (!parser.Line(++number, text.substr(start, end - start))) return false;
+        start = end + 1;
+    }
     return parser.Finish(number);
 }
 

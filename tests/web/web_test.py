@@ -11,7 +11,7 @@ import sys
 import tempfile
 import traceback
 
-from devtools import Browser, Page, Server, Session
+from devtools import ROOT, Browser, Page, Server, Session
 
 # Enough frames for the bot, from an empty save, to feed the pond and bring a tadpole home.
 BOT_FRAMES = 20000
@@ -193,6 +193,28 @@ async def test_first_frame_is_the_start_up_scene_drawn_crisp_and_a_tap_reaches_t
     await page.wait_for("window.mirefen.taps >= 1")
     assert page.console_errors() == [], page.console_errors()
     await page.close()
+
+
+async def test_a_first_visit_decodes_the_first_frames_pictures_before_the_program_runs(ctx):
+    # A new origin is a first visit: no save, so the first frame is the one of a new player.
+    server = Server(ctx.bundle)
+    page = await Page.open(ctx.session)
+    try:
+        await page.go(server.url + "?seed=1")
+        await page.wait_for("window.mirefen && window.mirefen.firstFrameAt !== null")
+        # web/first-art.txt names exactly the pictures the first frame asked for...
+        listing = open(os.path.join(ROOT, "web", "first-art.txt"), encoding="utf-8")
+        listed = sorted(f"/assets/art/{name}.svg" for name in (line.split("#", 1)[0].strip() for line in listing) if name)
+        wanted = await page.evaluate("Module.mirefenArt.firstWanted()")
+        assert wanted == listed, ("web/first-art.txt should name these pictures", [w[12:-4] for w in wanted])
+        # ...and the page started decoding them from the packed files before the program's main ran.
+        began, main = await page.evaluate("['art-start', 'main'].map((name) => "
+                                          "performance.getEntriesByName('mirefen-' + name)[0].startTime)")
+        assert began < main, (began, main)
+        assert page.console_errors() == [], page.console_errors()
+    finally:
+        await page.close()
+        server.close()
 
 
 async def test_the_bot_feeds_the_pond_and_catches_a_tadpole_and_a_reload_keeps_it(ctx):
