@@ -47,9 +47,12 @@ bool QuadPainter::OpaqueWhereDrawn(const Quad& q, SDL_Color color, const Texture
 }
 
 void QuadPainter::Draw(SDL_Texture* texture, const Quad& q, SDL_Color color, const TexturePixels& pixels) const {
-    if (pixels.opaque || pixels.tiles != nullptr)
-        SDL_SetTextureBlendMode(texture, unblended_ && OpaqueWhereDrawn(q, color, pixels) ? SDL_BLENDMODE_NONE
-                                                                                          : SDL_BLENDMODE_BLEND);
+    if (pixels.opaque || pixels.tiles != nullptr) {
+        SDL_BlendMode wanted = unblended_ && OpaqueWhereDrawn(q, color, pixels) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        // Most such textures are drawn one way frame after frame: set only a change.
+        SDL_BlendMode now = SDL_BLENDMODE_INVALID;
+        if (SDL_GetTextureBlendMode(texture, &now) != 0 || now != wanted) SDL_SetTextureBlendMode(texture, wanted);
+    }
     // Upright quads the software renderer already copies as rectangles, with filtering.
     bool upright = Upright(q) && q.corner[1].x > q.corner[0].x && q.corner[3].y > q.corner[0].y;
     if (software_ && !upright && DrawRotated(texture, q, color)) return;
