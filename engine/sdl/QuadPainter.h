@@ -3,7 +3,8 @@
 //
 // Where every pixel a draw shows is fully opaque and drawn at full alpha, it is
 // drawn without blending: it hides what is under it either way, and a software
-// graphics driver fills unblended pixels much faster. That is known of a whole
+// graphics driver fills unblended pixels faster (llvmpipe: about a quarter,
+// docs/benchmarks.md). That is known of a whole
 // texture (its pixels are all opaque), or, for a large raster, of the part of it
 // an upright quad shows in the view (AlphaTiles). The first frame blends all
 // the same: the driver compiles its unblended drawing after the first present
