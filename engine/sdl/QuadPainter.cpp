@@ -12,11 +12,6 @@ namespace {
 float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
-// The texture's x axis runs along the screen's x axis (either way) and its y axis along the screen's y.
-bool Upright(const Quad& q) {
-    return std::fabs(q.corner[0].y - q.corner[1].y) < 1e-3f && std::fabs(q.corner[0].x - q.corner[3].x) < 1e-3f;
-}
-
 }  // namespace
 
 QuadPainter::QuadPainter(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -28,7 +23,7 @@ QuadPainter::QuadPainter(SDL_Renderer* renderer) : renderer_(renderer) {
 bool QuadPainter::OpaqueWhereDrawn(const Quad& q, SDL_Color color, const TexturePixels& pixels) const {
     if (color.a != 255) return false;
     if (pixels.opaque) return true;
-    if (pixels.tiles == nullptr || !Upright(q)) return false;
+    if (pixels.tiles == nullptr || !q.Upright()) return false;
     SDL_Rect view;
     SDL_RenderGetViewport(renderer_, &view);
     Vec2 lo, hi;
@@ -54,7 +49,7 @@ void QuadPainter::Draw(SDL_Texture* texture, const Quad& q, SDL_Color color, con
         if (SDL_GetTextureBlendMode(texture, &now) != 0 || now != wanted) SDL_SetTextureBlendMode(texture, wanted);
     }
     // Upright quads the software renderer already copies as rectangles, with filtering.
-    bool upright = Upright(q) && q.corner[1].x > q.corner[0].x && q.corner[3].y > q.corner[0].y;
+    bool upright = q.Upright() && q.corner[1].x > q.corner[0].x && q.corner[3].y > q.corner[0].y;
     if (software_ && !upright && DrawRotated(texture, q, color)) return;
     const float u[4] = {0.0f, pixels.extent.x, pixels.extent.x, 0.0f};
     const float v[4] = {0.0f, 0.0f, pixels.extent.y, pixels.extent.y};

@@ -22,11 +22,9 @@ bool WantsShadow(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722
 
 // An upright quad that reaches every pixel of the view.
 bool CoversView(const Quad& q, Vec2 viewSize) {
-    bool upright = std::fabs(q.corner[0].y - q.corner[1].y) < 1e-3f && std::fabs(q.corner[0].x - q.corner[3].x) < 1e-3f &&
-                   std::fabs(q.corner[1].x - q.corner[2].x) < 1e-3f && std::fabs(q.corner[2].y - q.corner[3].y) < 1e-3f;
     Vec2 lo, hi;
     q.Bounds(lo, hi);
-    return upright && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= viewSize.x && hi.y >= viewSize.y;
+    return q.Upright() && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= viewSize.x && hi.y >= viewSize.y;
 }
 
 // Asks the processor for a drawable's fields a few drawables ahead of drawing

@@ -41,10 +41,14 @@ Quad MapRect(const Affine& m, float x0, float y0, float x1, float y1) {
     return {{m.Apply({x0, y1}), m.Apply({x1, y1}), m.Apply({x1, y0}), m.Apply({x0, y0})}};
 }
 
+bool Quad::Upright() const {
+    return std::fabs(corner[0].y - corner[1].y) < 1e-3f && std::fabs(corner[0].x - corner[3].x) < 1e-3f;
+}
+
 void SnapToPixels(Quad& q, int width, int height) {
     Vec2 lo, hi;
     q.Bounds(lo, hi);
-    bool upright = std::fabs(q.corner[0].y - q.corner[1].y) < 1e-3f && std::fabs(q.corner[0].x - q.corner[3].x) < 1e-3f;
+    bool upright = q.Upright();
     bool unscaled = std::fabs((hi.x - lo.x) - float(width)) < 0.75f && std::fabs((hi.y - lo.y) - float(height)) < 0.75f;
     if (!upright || !unscaled) return;
     // Each corner keeps its side, so a mirrored quad stays mirrored.

@@ -38,6 +38,9 @@ struct Quad {
     Vec2 corner[4];  // pixels
     // Bounding box of the corners.
     void Bounds(Vec2& lo, Vec2& hi) const;
+    // The texture's x axis runs along the screen's x axis (either way) and its y
+    // axis along the screen's y: the quad is an upright rectangle.
+    bool Upright() const;
 };
 
 // The quad of the local rectangle [x0, x1] x [y0, y1] (y up) through a local-to-screen matrix.
